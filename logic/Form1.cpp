@@ -1,0 +1,203 @@
+#include "logic/Form1.h"
+
+#include "logic/Failure.h"
+#include "logic/Numeric.h"
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+namespace logic {
+
+namespace {
+
+// The order in which the upper panel's inputs are tested for being numeric
+// and then filled ...
+constexpr std::array<Field, 8> kNumericTestOrder{
+    Field::a, Field::b, Field::c, Field::d, Field::a2, Field::b2, Field::c2, Field::d2};
+// ... and the order of the range test, longitude and latitude interleaved.
+constexpr std::array<Field, 8> kRangeTestOrder{
+    Field::a, Field::a2, Field::b, Field::b2, Field::c, Field::c2, Field::d, Field::d2};
+
+// Inclusive upper bounds of the upper panel's inputs; the lower bound is 0.
+// The latitude's degrees go up to 360 like the longitude's.
+double highestAccepted(Field field)
+{
+    switch (field) {
+    case Field::a:
+    case Field::a2:
+        return 360.0;
+    case Field::b:
+    case Field::b2:
+    case Field::c:
+    case Field::c2:
+        return 59.0;
+    default:
+        return 1.0;
+    }
+}
+
+constexpr double kLowerPanelHighest = 360.0;
+
+// Stands for the processor's check for an invalid operation, a division by
+// zero or an overflow after a step. With finite operands a step has raised one
+// of those exactly when its result is not finite; underflow and inexact
+// results are not of interest.
+double checked(double stepResult)
+{
+    if (!std::isfinite(stepResult))
+        throw Failure("floating-point error");
+    return stepResult;
+}
+
+std::size_t slot(Field field) { return static_cast<std::size_t>(field); }
+
+// A sexagesimal row of one coordinate.
+struct DmsRow {
+    Field degrees, minutes, seconds, fraction;
+};
+
+constexpr DmsRow kLongitudeInput{Field::a, Field::b, Field::c, Field::d};
+constexpr DmsRow kLatitudeInput{Field::a2, Field::b2, Field::c2, Field::d2};
+constexpr DmsRow kLongitudeOutput{Field::g, Field::h, Field::i, Field::j};
+constexpr DmsRow kLatitudeOutput{Field::g2, Field::h2, Field::i2, Field::j2};
+
+} // namespace
+
+Form1::Form1(FieldModel& fields, char16_t decimalSeparator)
+    : m_fields(fields)
+    , m_separator(decimalSeparator)
+{
+}
+
+void Form1::Command1_Click()
+{
+    // The value each input held when it passed the numeric test. A field
+    // that failed it is emptied and then filled with "0", so its value is 0;
+    // no field changes otherwise before the conversion, so these are the
+    // values of the texts the range test and the conversion read.
+    std::array<double, kFieldCount> value{};
+
+    bool badEntry = false;
+    for (Field field : kNumericTestOrder) {
+        if (const auto number = ParseNumber(m_fields.text(field), m_separator)) {
+            value[slot(field)] = *number;
+        } else {
+            m_fields.setText(field, u"");
+            badEntry = true;
+        }
+    }
+
+    // Filling comes after the test, so an empty input costs the user one
+    // click: it shows "0" now and converts on the next click.
+    for (Field field : kNumericTestOrder) {
+        if (m_fields.text(field).empty())
+            m_fields.setText(field, WholeToText(0));
+    }
+
+    bool outOfRange = false;
+    for (Field field : kRangeTestOrder) {
+        const double v = value[slot(field)];
+        if (v < 0.0 || v > highestAccepted(field)) {
+            outOfRange = true;
+            m_fields.setText(field, u"");
+        }
+    }
+
+    if (badEntry || outOfRange)
+        return;
+
+    // Total seconds first, divided once: (B × 60 + C) + D, then A + T / 3600.
+    // Adding minutes / 60 and seconds / 3600 separately changes last digits.
+    auto toDecimal = [&value](const DmsRow& row) {
+        double seconds = checked(value[slot(row.minutes)] * 60.0);
+        seconds = checked(seconds + value[slot(row.seconds)]);
+        seconds = checked(seconds + value[slot(row.fraction)]);
+        return value[slot(row.degrees)] + seconds / 3600.0;
+    };
+    m_fields.setText(Field::e, NumberToText(toDecimal(kLongitudeInput), m_separator));
+    m_fields.setText(Field::w, NumberToText(toDecimal(kLatitudeInput), m_separator));
+}
+
+void Form1::Command2_Click()
+{
+    bool longitudeInvalid = true;
+    bool latitudeInvalid = true;
+
+    // Filling comes before any test, so an empty input converts as 0. Only
+    // the empty text is filled; blanks are judged like any other text.
+    for (Field field : {Field::f, Field::f2}) {
+        if (m_fields.text(field).empty())
+            m_fields.setText(field, WholeToText(0));
+    }
+
+    if (!IsNumericText(m_fields.text(Field::f), m_separator))
+        Command3_Click();
+    if (!IsNumericText(m_fields.text(Field::f2), m_separator))
+        Command4_Click();
+
+    // Read again: a field emptied above is no longer numeric, and then nothing
+    // else happens, not even the range test of the other input.
+    const auto x = ParseNumber(m_fields.text(Field::f), m_separator);
+    const auto y = ParseNumber(m_fields.text(Field::f2), m_separator);
+    if (!x || !y)
+        return;
+
+    if (*x <= kLowerPanelHighest && *x >= 0.0)
+        longitudeInvalid = false;
+    if (*y <= kLowerPanelHighest && *y >= 0.0)
+        latitudeInvalid = false;
+
+    // No rounding and no carry: a value just below a whole minute shows 59
+    // seconds and a fraction just under 1, as the double really is.
+    auto split = [this](double v, const DmsRow& row) {
+        const double degrees = IntPart(v);
+        const double remainder = checked((v - IntPart(v)) * 3600.0);
+        const double minutes = IntPart(remainder / 60);
+        const double seconds = remainder - minutes * 60;
+        m_fields.setText(row.degrees, NumberToText(degrees, m_separator));
+        m_fields.setText(row.minutes, NumberToText(minutes, m_separator));
+        m_fields.setText(row.seconds, NumberToText(IntPart(seconds), m_separator));
+        m_fields.setText(row.fraction, NumberToText(seconds - IntPart(seconds), m_separator));
+    };
+    if (!longitudeInvalid && !latitudeInvalid) {
+        split(*x, kLongitudeOutput); // complete before the latitude is split
+        split(*y, kLatitudeOutput);
+    }
+
+    if (longitudeInvalid)
+        Command3_Click();
+    if (latitudeInvalid)
+        Command4_Click();
+}
+
+namespace {
+void empty(FieldModel& fields, std::initializer_list<Field> order)
+{
+    for (Field field : order)
+        fields.setText(field, u"");
+}
+} // namespace
+
+void Form1::Command3_Click() { empty(m_fields, {Field::f}); }
+
+void Form1::Command4_Click() { empty(m_fields, {Field::f2}); }
+
+void Form1::Command5_Click()
+{
+    empty(m_fields, {Field::f, Field::f2, Field::g, Field::h, Field::i, Field::j,
+                     Field::g2, Field::h2, Field::i2, Field::j2});
+}
+
+void Form1::Command6_Click()
+{
+    empty(m_fields, {Field::a, Field::b, Field::c, Field::d, Field::a2, Field::b2,
+                     Field::c2, Field::d2, Field::e, Field::w});
+}
+
+void Form1::Command7_Click() { empty(m_fields, {Field::a, Field::b, Field::c, Field::d}); }
+
+void Form1::Command8_Click() { empty(m_fields, {Field::a2, Field::b2, Field::c2, Field::d2}); }
+
+} // namespace logic

@@ -5,7 +5,8 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-PACKAGE_LISTS := tools/debian-packages.txt
+# Each feature keeps its own list: tools/debian-packages*.txt
+PACKAGE_LISTS := $(sort $(wildcard tools/debian-packages*.txt))
 
 .PHONY: all deps build test run clean
 

@@ -78,8 +78,18 @@ bool normalize(std::u16string_view text, char16_t sep, std::string& out)
 std::optional<double> ParseNumber(std::u16string_view text, char16_t sep)
 {
     // Field texts are short; the buffer is reused so that a click does not
-    // allocate for them.
+    // allocate for them, but a pasted text of megabytes is not kept.
     thread_local std::string ascii;
+    struct ReleaseIfLarge {
+        std::string& buffer;
+        ~ReleaseIfLarge()
+        {
+            constexpr std::size_t kKeptCapacity = 4096;
+            if (buffer.capacity() > kKeptCapacity)
+                std::string().swap(buffer);
+        }
+    } release{ascii};
+
     if (!normalize(text, sep, ascii))
         return std::nullopt;
 
@@ -87,13 +97,8 @@ std::optional<double> ParseNumber(std::u16string_view text, char16_t sep)
     const char* first = ascii.data();
     const char* last = first + ascii.size();
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    const bool consumedAll = ptr == last;
-    // A pasted text of megabytes should not stay allocated after its click.
-    constexpr std::size_t kKeptCapacity = 4096;
-    if (ascii.capacity() > kKeptCapacity)
-        std::string().swap(ascii);
     // result_out_of_range covers overflow and a value that rounds to zero.
-    if (ec != std::errc{} || !consumedAll || !std::isfinite(value))
+    if (ec != std::errc{} || ptr != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

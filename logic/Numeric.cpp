@@ -31,7 +31,6 @@ bool normalize(std::u16string_view text, char16_t sep, std::string& out)
         --end;
 
     out.clear();
-    out.reserve(end - pos);
     if (pos < end && isSign(text[pos])) {
         if (text[pos] == u'-')
             out.push_back('-');

@@ -25,8 +25,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/ui/dmsconv ]; then $(BUILD)/ui/dmsconv; \
-	else echo "The window is not built yet: only the conversion logic and its tests exist."; fi
+	$(BUILD)/ui/dmsconv
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,43 @@
+#pragma once
+
+// The program's one window, built from the tables of ui/Layout.h.
+//
+// Form1Window owns the conversion handlers (logic::Form1) and the field model
+// they work on, which reads and writes the window's text boxes directly. The
+// eight buttons' clicks are the only events it handles; each runs its handler
+// to completion through dispatchClick, which keeps a failure from reaching the
+// event loop.
+
+#include "logic/Form1.h"
+#include "ui/LineEditFields.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace ui {
+
+class Form1Window final : public QWidget {
+    Q_OBJECT
+
+public:
+    // decimalSeparator: the user's locale's, which the handlers read and write
+    // numbers with (see systemDecimalSeparator()).
+    explicit Form1Window(char16_t decimalSeparator, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildControls();
+    void wireClicks();
+
+    QPixmap m_background;
+    LineEditFields m_fields;
+    logic::Form1 m_form;
+};
+
+// The decimal separator of the user's locale (LC_ALL, then LC_NUMERIC, then
+// LANG): ',' under el_GR.UTF-8.
+char16_t systemDecimalSeparator();
+
+} // namespace ui

@@ -1,0 +1,35 @@
+#include "ui/LineEditFields.h"
+
+#include "logic/Failure.h"
+#include "ui/FieldEdit.h"
+
+#include <QString>
+
+namespace ui {
+
+void LineEditFields::bind(logic::Field field, FieldEdit* edit)
+{
+    m_edits[static_cast<std::size_t>(field)] = edit;
+}
+
+FieldEdit& LineEditFields::edit(logic::Field field) const
+{
+    FieldEdit* const found = m_edits[static_cast<std::size_t>(field)];
+    if (found == nullptr) {
+        throw logic::Failure("no text box is bound to field "
+                             + QString::fromStdU16String(std::u16string(logic::info(field).name)).toStdString());
+    }
+    return *found;
+}
+
+std::u16string LineEditFields::text(logic::Field field) const
+{
+    return edit(field).text().toStdU16String();
+}
+
+void LineEditFields::setText(logic::Field field, std::u16string text)
+{
+    edit(field).writeText(QString::fromStdU16String(text));
+}
+
+} // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "logic/Fields.h"
+
+#include <array>
+
+namespace ui {
+
+class FieldEdit;
+
+// The field model over the window's text boxes: a read is the text box's
+// text as it stands, a write replaces it. Nothing is copied or cached, so a
+// read always sees the latest typing or write.
+class LineEditFields final : public logic::FieldModel {
+public:
+    void bind(logic::Field field, FieldEdit* edit);
+
+    std::u16string text(logic::Field field) const override;
+    void setText(logic::Field field, std::u16string text) override;
+
+private:
+    FieldEdit& edit(logic::Field field) const;
+
+    std::array<FieldEdit*, logic::kFieldCount> m_edits{};
+};
+
+} // namespace ui

@@ -1,0 +1,16 @@
+#include "ui/PictureBox.h"
+
+namespace ui {
+
+PictureBox::PictureBox(const QPixmap& picture, QWidget* parent)
+    : QLabel(parent)
+{
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // two pixels on each side
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(false);
+    setPixmap(picture);
+    setFocusPolicy(Qt::TabFocus);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+} // namespace ui

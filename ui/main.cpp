@@ -1,0 +1,11 @@
+#include "ui/Form1Window.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ui::Form1Window window(ui::systemDecimalSeparator());
+    window.show();
+    return app.exec(); // ends when the window is closed
+}

@@ -5,6 +5,16 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
+# Robustness checks, each in a build directory of its own: the logic and its
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++), and the
+# libFuzzer targets (clang-14). `make fuzz` runs each fuzz target for
+# FUZZ_SECONDS; `make test` runs each for FUZZ_SMOKE_SECONDS.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 10
+SANITIZE_FLAGS := -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+
 # Each feature keeps its own list: tools/debian-packages*.txt
 PACKAGE_LISTS := $(sort $(wildcard tools/debian-packages*.txt))
 
@@ -23,6 +33,27 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize-test
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+.PHONY: sanitize-test fuzz
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDMSCONV_BUILD_UI=OFF \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)"
+
+# Any sanitizer report fails the test that made it.
+sanitize-test: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DDMSCONV_BUILD_UI=OFF -DBUILD_TESTING=OFF -DDMSCONV_FUZZ=ON
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 run: build
 	$(BUILD)/ui/dmsconv

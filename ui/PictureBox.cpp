@@ -9,8 +9,9 @@ PictureBox::PictureBox(const QPixmap& picture, QWidget* parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setScaledContents(false);
     setPixmap(picture);
-    setFocusPolicy(Qt::TabFocus);
+    // No text interaction (which would also reset the focus policy).
     setTextInteractionFlags(Qt::NoTextInteraction);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 } // namespace ui

@@ -119,71 +119,22 @@ std::u16string NumberToText(double value, char16_t decimalSeparator)
     if (value == 0.0)
         return u"0";
 
-    // d.dddddddddddddde±XX: the value correctly rounded to 15 significant digits.
+    // The C library's %.15g is this rule exactly: rounded to 15 significant
+    // digits, positional for decimal exponents -4 to 14 of the rounded value,
+    // trailing zeros and a bare point dropped, an exponent with its sign and
+    // at least two digits. std::to_chars writes it without consulting any
+    // locale; only the point and the 'e' are changed on the way to UTF-16.
     constexpr int kDigits = 15;
     std::array<char, 32> buf{};
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                   std::chars_format::scientific, kDigits - 1);
-    const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-
-    const bool negative = sci.front() == '-';
-    const std::string_view body = negative ? sci.substr(1) : sci;
-    const std::size_t ePos = body.find('e');
-    std::string digits;
-    digits.reserve(kDigits);
-    for (char ch : body.substr(0, ePos)) {
-        if (ch != '.')
-            digits.push_back(ch);
-    }
-    int exponent = 0;
-    std::string_view expText = body.substr(ePos + 1);
-    if (expText.front() == '+')
-        expText.remove_prefix(1);
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::u16string out;
-    out.reserve(24);
-    if (negative)
-        out.push_back(u'-');
-    auto appendDigits = [&out](std::string_view ds) {
-        for (char ch : ds)
-            out.push_back(static_cast<char16_t>(ch));
-    };
-
-    if (exponent < -4 || exponent >= kDigits) {
-        out.push_back(static_cast<char16_t>(digits.front()));
-        if (digits.size() > 1) {
-            out.push_back(decimalSeparator);
-            appendDigits(std::string_view(digits).substr(1));
-        }
-        out.push_back(u'E');
-        out.push_back(exponent < 0 ? u'-' : u'+');
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10)
-            out.push_back(u'0');
-        std::array<char, 8> expDigits{};
-        const auto expRes = std::to_chars(expDigits.data(), expDigits.data() + expDigits.size(), magnitude);
-        appendDigits(std::string_view(expDigits.data(), static_cast<std::size_t>(expRes.ptr - expDigits.data())));
-    } else if (exponent < 0) {
-        out.push_back(u'0');
-        out.push_back(decimalSeparator);
-        out.append(static_cast<std::size_t>(-exponent - 1), u'0');
-        appendDigits(digits);
-    } else {
-        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= whole) {
-            appendDigits(digits);
-            out.append(whole - digits.size(), u'0');
-        } else {
-            appendDigits(std::string_view(digits).substr(0, whole));
-            out.push_back(decimalSeparator);
-            appendDigits(std::string_view(digits).substr(whole));
-        }
-    }
-    return out;
+                                   std::chars_format::general, kDigits);
+    // Built on the stack and copied once, so that a short text stays within
+    // the string's own storage.
+    std::array<char16_t, 32> out{};
+    std::size_t length = 0;
+    for (const char* p = buf.data(); p != res.ptr; ++p)
+        out[length++] = *p == '.' ? decimalSeparator : *p == 'e' ? u'E' : static_cast<char16_t>(*p);
+    return std::u16string(out.data(), length);
 }
 
 std::u16string WholeToText(std::int16_t value)

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,9 +20,11 @@ constexpr bool isSign(char16_t ch) { return ch == u'-' || ch == u'+'; }
 
 // Checks the text against the grammar in the header and writes the number
 // into `out` in the form std::from_chars reads: ASCII, '.' as the separator,
-// no '+'. Returns false when the text is not of the grammar. Runs in one pass,
-// so its cost is linear in the length of the text.
-bool normalize(std::u16string_view text, char16_t sep, std::string& out)
+// no '+'. `out` has room for text.size() characters, which is enough: every
+// character written stands for one read. Returns the length written, or
+// nothing when the text is not of the grammar. Runs in one pass, so its cost
+// is linear in the length of the text.
+std::optional<std::size_t> normalize(std::u16string_view text, char16_t sep, char* out)
 {
     std::size_t pos = 0;
     std::size_t end = text.size();
@@ -30,10 +33,10 @@ bool normalize(std::u16string_view text, char16_t sep, std::string& out)
     while (end > pos && isBlank(text[end - 1]))
         --end;
 
-    out.clear();
+    std::size_t length = 0;
     if (pos < end && isSign(text[pos])) {
         if (text[pos] == u'-')
-            out.push_back('-');
+            out[length++] = '-';
         ++pos;
     }
 
@@ -42,60 +45,61 @@ bool normalize(std::u16string_view text, char16_t sep, std::string& out)
     for (; pos < end; ++pos) {
         const char16_t ch = text[pos];
         if (isDigit(ch)) {
-            out.push_back(static_cast<char>(ch));
+            out[length++] = static_cast<char>(ch);
             ++mantissaDigits;
         } else if (ch == sep && !seenSeparator) {
-            out.push_back('.');
+            out[length++] = '.';
             seenSeparator = true;
         } else {
             break;
         }
     }
     if (mantissaDigits == 0)
-        return false;
+        return std::nullopt;
 
     if (pos < end && (text[pos] == u'E' || text[pos] == u'e')) {
-        out.push_back('e');
+        out[length++] = 'e';
         ++pos;
         if (pos < end && isSign(text[pos])) {
-            out.push_back(static_cast<char>(text[pos]));
+            out[length++] = static_cast<char>(text[pos]);
             ++pos;
         }
         std::size_t exponentDigits = 0;
         for (; pos < end && isDigit(text[pos]); ++pos) {
-            out.push_back(static_cast<char>(text[pos]));
+            out[length++] = static_cast<char>(text[pos]);
             ++exponentDigits;
         }
         if (exponentDigits == 0)
-            return false;
+            return std::nullopt;
     }
-    return pos == end;
+    if (pos != end)
+        return std::nullopt;
+    return length;
 }
 
 } // namespace
 
 std::optional<double> ParseNumber(std::u16string_view text, char16_t sep)
 {
-    // Field texts are short; the buffer is reused so that a click does not
-    // allocate for them, but a pasted text of megabytes is not kept.
-    thread_local std::string ascii;
-    struct ReleaseIfLarge {
-        std::string& buffer;
-        ~ReleaseIfLarge()
-        {
-            constexpr std::size_t kKeptCapacity = 4096;
-            if (buffer.capacity() > kKeptCapacity)
-                std::string().swap(buffer);
-        }
-    } release{ascii};
-
-    if (!normalize(text, sep, ascii))
+    // Field texts are short and are rewritten on the stack, so that a click
+    // does not allocate for them. A longer text (a paste into a field without
+    // limit) gets a buffer of its own that is released on return.
+    constexpr std::size_t kOnStack = 64;
+    std::array<char, kOnStack> small;
+    std::unique_ptr<char[]> large;
+    char* buffer = small.data();
+    if (text.size() > kOnStack) {
+        // Not filled in advance: a text that fails early touches little of it.
+        large = std::make_unique_for_overwrite<char[]>(text.size());
+        buffer = large.get();
+    }
+    const std::optional<std::size_t> length = normalize(text, sep, buffer);
+    if (!length)
         return std::nullopt;
 
     double value = 0.0;
-    const char* first = ascii.data();
-    const char* last = first + ascii.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    const char* last = buffer + *length;
+    const auto [ptr, ec] = std::from_chars(buffer, last, value, std::chars_format::general);
     // result_out_of_range covers overflow and a value that rounds to zero.
     if (ec != std::errc{} || ptr != last || !std::isfinite(value))
         return std::nullopt;

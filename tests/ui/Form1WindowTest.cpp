@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,7 @@ private slots:
     void shiftTabCycleReversed();
     void pictureBoxIgnoresKeysAndClicks();
     void rendersTheLayout();
+    void captionsHaveTheirGlyphs();
     void controlsStackAsDesigned_data();
     void controlsStackAsDesigned();
     void accessibleNames_data();
@@ -365,6 +368,28 @@ void Form1WindowTest::rendersTheLayout()
     QCOMPARE(badge.size(), QSize(47, 89));
     QCOMPARE(at(600 + 2, 224 + 2), QColor(badge.pixel(0, 0)));
     QCOMPARE(at(600 + 2 + 44, 224 + 2 + 76), QColor(badge.pixel(44, 76)));
+}
+
+void Form1WindowTest::captionsHaveTheirGlyphs()
+{
+    // Every caption and initial text, Greek letters included, is drawn from
+    // the face its control resolved to, never as empty boxes.
+    open();
+    const auto check = [](QWidget* widget, const QString& text) {
+        const QFontMetrics metrics(widget->font());
+        for (const QChar ch : text) {
+            QVERIFY2(metrics.inFont(ch), qPrintable(QStringLiteral("%1: no glyph for U+%2 in %3")
+                                                     .arg(widget->objectName())
+                                                     .arg(ch.unicode(), 4, 16, QLatin1Char('0'))
+                                                     .arg(QFontInfo(widget->font()).family())));
+        }
+    };
+    for (QLabel* label : m_window->findChildren<QLabel*>())
+        check(label, label->text());
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        check(button, button->text());
+    for (QLineEdit* edit : m_window->findChildren<QLineEdit*>())
+        check(edit, edit->text() + QStringLiteral("0123456789,.αβγ"));
 }
 
 void Form1WindowTest::controlsStackAsDesigned_data()

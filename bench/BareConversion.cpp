@@ -1,0 +1,62 @@
+#include "bench/BareConversion.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace bench {
+
+namespace {
+
+bool parse(std::string_view text, double& value)
+{
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+// 15 significant digits, as the field texts carry.
+void format(double value, Buffer& out)
+{
+    const auto res = std::to_chars(out.data(), out.data() + out.size() - 1, value,
+                                   std::chars_format::general, 15);
+    *res.ptr = '\0';
+}
+
+} // namespace
+
+bool bareDmsToDecimal(const std::array<std::string_view, 8>& texts, std::array<Buffer, 2>& out)
+{
+    static constexpr std::array<double, 4> kHighest{360.0, 59.0, 59.0, 1.0};
+    std::array<double, 8> v{};
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        if (!parse(texts[n], v[n]) || v[n] < 0.0 || v[n] > kHighest[n % 4])
+            return false;
+    }
+    for (std::size_t row = 0; row < 2; ++row) {
+        const double* r = &v[row * 4];
+        const double seconds = (r[1] * 60.0 + r[2]) + r[3];
+        format(r[0] + seconds / 3600.0, out[row]);
+    }
+    return true;
+}
+
+bool bareDecimalToDms(const std::array<std::string_view, 2>& texts, std::array<Buffer, 8>& out)
+{
+    std::array<double, 2> v{};
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        if (!parse(texts[n], v[n]) || v[n] < 0.0 || v[n] > 360.0)
+            return false;
+    }
+    for (std::size_t row = 0; row < 2; ++row) {
+        const double degrees = std::floor(v[row]);
+        const double remainder = (v[row] - degrees) * 3600.0;
+        const double minutes = std::floor(remainder / 60);
+        const double seconds = remainder - minutes * 60;
+        format(degrees, out[row * 4]);
+        format(minutes, out[row * 4 + 1]);
+        format(std::floor(seconds), out[row * 4 + 2]);
+        format(seconds - std::floor(seconds), out[row * 4 + 3]);
+    }
+    return true;
+}
+
+} // namespace bench

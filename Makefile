@@ -55,6 +55,26 @@ fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Benchmarks and the Debian package, each in a Release build directory of its
+# own. Benchmarks are not tests: `make test` never runs them.
+BENCH_BUILD ?= build-bench
+PKG_BUILD ?= build-pkg
+
+.PHONY: bench package
+
+$(BENCH_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
+
+bench: deps $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) --target bench -j $(JOBS)
+
+$(PKG_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+
+package: deps $(PKG_BUILD)/CMakeCache.txt
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB
+
 run: build
 	$(BUILD)/ui/dmsconv
 

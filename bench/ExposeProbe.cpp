@@ -1,9 +1,14 @@
 // A Qt generic plugin that the start-up benchmark loads into a program it
 // starts (QT_QPA_GENERIC_PLUGINS=exposeprobe), so that the program itself
-// needs no code for being measured. It reports on stderr:
+// needs no code for being measured. It reports on stderr, times as
+// CLOCK_MONOTONIC nanoseconds:
 //
-//   exposeprobe: exposed <ns>    CLOCK_MONOTONIC once the first top-level
-//                                window is exposed and its first frame painted
+//   exposeprobe: app <ns>        the application object is being set up
+//                                (libraries loaded, platform plugin ready)
+//   exposeprobe: shown <ns>      the first top-level window is shown: the
+//                                program has built it and called show()
+//   exposeprobe: exposed <ns>    that window is exposed and its first frame
+//                                painted
 //   exposeprobe: peak-rss <kB>   VmHWM of the process, a moment later
 //
 // and then ends the program through QCoreApplication::quit(), as closing the
@@ -53,23 +58,30 @@ class ExposeProbe : public QObject {
 public:
     ExposeProbe()
     {
+        report("app", monotonicNanoseconds());
         QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_seen || event->type() != QEvent::Expose)
+        const bool show = event->type() == QEvent::Show;
+        if (m_exposed || (!show && event->type() != QEvent::Expose))
             return false;
         auto* window = qobject_cast<QWindow*>(watched);
         if (!window || !window->isTopLevel())
             return false;
-        m_seen = true;
+        if (show) {
+            if (!m_shown)
+                report("shown", monotonicNanoseconds());
+            m_shown = true;
+            return false;
+        }
+        m_exposed = true;
         // The expose event paints the first frame when it is delivered; the
         // zero timer runs right after that delivery.
         QTimer::singleShot(0, this, [] {
-            std::fprintf(stderr, "exposeprobe: exposed %lld\n", monotonicNanoseconds());
-            std::fflush(stderr);
+            report("exposed", monotonicNanoseconds());
             QTimer::singleShot(kSettleMs, [] {
                 std::fprintf(stderr, "exposeprobe: peak-rss %ld\n", peakResidentKilobytes());
                 std::fflush(stderr);
@@ -80,7 +92,14 @@ protected:
     }
 
 private:
-    bool m_seen = false;
+    static void report(const char* what, long long ns)
+    {
+        std::fprintf(stderr, "exposeprobe: %s %lld\n", what, ns);
+        std::fflush(stderr);
+    }
+
+    bool m_shown = false;
+    bool m_exposed = false;
 };
 
 } // namespace

@@ -3,8 +3,14 @@
 // same camouflage picture, embedded the same way. The start-up benchmark runs
 // it beside dmsconv to tell the cost of the window's own controls from the
 // cost of Qt, the platform plugin and the picture.
+//
+// Built a second time with MINIMAL_WINDOW_TEXT: the same window with one line
+// of Greek text in the default font, which adds what drawing any text at all
+// costs (fontconfig, a font engine, glyphs), a cost every window with a
+// caption pays.
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -18,6 +24,10 @@ public:
     {
         setWindowTitle(QStringLiteral("ΒΕΡΤΙΜΟΣ - GPS"));
         setFixedSize(696, 548);
+#ifdef MINIMAL_WINDOW_TEXT
+        auto* caption = new QLabel(QStringLiteral("Υπολογισμοί βερτίμησης"), this);
+        caption->setGeometry(320, 32, 337, 25);
+#endif
     }
 
 protected:

@@ -1,13 +1,14 @@
-// Starts two Qt programs afresh, many times each, on the offscreen platform
-// with the exposeprobe plugin loaded, and prints the median time from process
-// start to the first frame of the window and the median peak resident memory
-// of each, and the ratios of the second program to the first (the reference).
+// Starts Qt programs afresh, many times each, on the offscreen platform with
+// the exposeprobe plugin loaded, and prints for each the median time from
+// process start to the first frame of its window, split into phases, and its
+// median peak resident memory; then the ratios of the last program (the one
+// measured) to each of the others (the references).
 //
-//   startup_bench [--runs N] PLUGIN_DIR REFERENCE MEASURED
+//   startup_bench [--runs N] PLUGIN_DIR REFERENCE... MEASURED
 //
-// PLUGIN_DIR holds generic/libexposeprobe.so. The two programs alternate, so
-// that a change in the machine's load affects both alike. Standard C++ and
-// POSIX only: nothing here may share a library with what it measures.
+// PLUGIN_DIR holds generic/libexposeprobe.so. The programs take turns, in an
+// order reversed on every other run, so that a change in the machine's load
+// affects all alike. Standard C++ and POSIX only.
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +41,9 @@ long long monotonicNanoseconds()
 }
 
 struct Sample {
-    double startupMs;
+    double appMs;      // process start to the application object
+    double shownMs;    // process start to the window shown
+    double startupMs;  // process start to the first frame
     double peakMb;
 };
 
@@ -114,22 +117,27 @@ std::optional<Sample> runOnce(const std::string& program, const std::vector<std:
         waitpid(pid, &status, 0);
     }
 
+    long long app = -1;
+    long long shown = -1;
     long long exposed = -1;
     long peakKb = -1;
     std::size_t pos = 0;
     while (pos < output.size()) {
         const std::size_t eol = std::min(output.find('\n', pos), output.size());
         const std::string line = output.substr(pos, eol - pos);
+        std::sscanf(line.c_str(), "exposeprobe: app %lld", &app);
+        std::sscanf(line.c_str(), "exposeprobe: shown %lld", &shown);
         std::sscanf(line.c_str(), "exposeprobe: exposed %lld", &exposed);
         std::sscanf(line.c_str(), "exposeprobe: peak-rss %ld", &peakKb);
         pos = eol + 1;
     }
-    if (exposed < 0 || peakKb < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (app < 0 || shown < 0 || exposed < 0 || peakKb < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "startup_bench: %s did not report a shown window and exit 0; its output:\n%s\n",
                      program.c_str(), output.c_str());
         return std::nullopt;
     }
-    return Sample{static_cast<double>(exposed - start) / 1e6, static_cast<double>(peakKb) / 1024.0};
+    auto ms = [start](long long t) { return static_cast<double>(t - start) / 1e6; };
+    return Sample{ms(app), ms(shown), ms(exposed), static_cast<double>(peakKb) / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -158,12 +166,12 @@ int main(int argc, char** argv)
         else
             args.push_back(arg);
     }
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: startup_bench [--runs N] PLUGIN_DIR REFERENCE MEASURED\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: startup_bench [--runs N] PLUGIN_DIR REFERENCE... MEASURED\n");
         return 2;
     }
     const std::vector<std::string> env = childEnvironment(args[0]);
-    const std::vector<std::string> programs{args[1], args[2]};
+    const std::vector<std::string> programs(args.begin() + 1, args.end());
 
     // One untimed start of each fills the page cache and the font cache.
     for (const std::string& program : programs) {
@@ -182,26 +190,35 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nStart-up, offscreen platform, %d fresh processes each: time from process start\n"
-                "to the first frame of the window, and peak resident memory (VmHWM) %d ms later.\n",
-                runs, 300);
-    std::printf("  %-16s %12s %20s %14s\n", "", "median", "min - max", "peak memory");
+    std::printf("\nStart-up, offscreen platform, %d fresh processes of each program. Medians of the\n"
+                "time from process start to: the application object (libraries loaded), the\n"
+                "window shown (built and show() called), its first frame (exposed and painted);\n"
+                "and of the peak resident memory (VmHWM) 300 ms after the first frame.\n",
+                runs);
+    std::printf("  %-20s %9s %9s %12s %17s %12s\n", "", "app", "shown", "first frame", "(min - max)",
+                "peak memory");
     std::vector<double> startup(programs.size());
     std::vector<double> peak(programs.size());
     for (std::size_t k = 0; k < programs.size(); ++k) {
-        std::vector<double> ms;
-        std::vector<double> mb;
+        std::vector<double> app, shown, frame, mb;
         for (const Sample& s : samples[k]) {
-            ms.push_back(s.startupMs);
+            app.push_back(s.appMs);
+            shown.push_back(s.shownMs);
+            frame.push_back(s.startupMs);
             mb.push_back(s.peakMb);
         }
-        startup[k] = median(ms);
+        startup[k] = median(frame);
         peak[k] = median(mb);
-        std::printf("  %-16s %9.1f ms %8.1f - %6.1f ms %11.1f MB\n", baseName(programs[k]).c_str(), startup[k],
-                    *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), peak[k]);
+        std::printf("  %-20s %6.1f ms %6.1f ms %9.1f ms   (%5.1f - %5.1f ms) %9.1f MB\n",
+                    baseName(programs[k]).c_str(), median(app), median(shown), startup[k],
+                    *std::min_element(frame.begin(), frame.end()), *std::max_element(frame.begin(), frame.end()),
+                    peak[k]);
     }
-    const std::string ratioName = baseName(programs[1]) + " / " + baseName(programs[0]);
-    std::printf("  %-16s %12.2f %20s %14.2f\n", ratioName.c_str(), startup[1] / startup[0], "", peak[1] / peak[0]);
-    std::printf("  goals: start-up ratio <= 1.15, memory ratio <= 1.15\n");
+    const std::size_t measured = programs.size() - 1;
+    for (std::size_t k = 0; k < measured; ++k) {
+        std::printf("  %s / %s: start-up %.2f, peak memory %.2f\n", baseName(programs[measured]).c_str(),
+                    baseName(programs[k]).c_str(), startup[measured] / startup[k], peak[measured] / peak[k]);
+    }
+    std::printf("  goals, against %s: start-up <= 1.15, peak memory <= 1.15\n", baseName(programs[0]).c_str());
     return 0;
 }

@@ -79,12 +79,18 @@ void Form1::Command1_Click()
     // values of the texts the range test and the conversion read.
     std::array<double, kFieldCount> value{};
 
+    // The fields the numeric test emptied. They are exactly the fields that
+    // are empty after the test (a numeric text is never empty, and the test
+    // writes no other field), so filling needs no second read.
+    std::array<bool, kFieldCount> emptied{};
+
     bool badEntry = false;
     for (Field field : kNumericTestOrder) {
         if (const auto number = ParseNumber(m_fields.text(field), m_separator)) {
             value[slot(field)] = *number;
         } else {
             m_fields.setText(field, u"");
+            emptied[slot(field)] = true;
             badEntry = true;
         }
     }
@@ -92,7 +98,7 @@ void Form1::Command1_Click()
     // Filling comes after the test, so an empty input costs the user one
     // click: it shows "0" now and converts on the next click.
     for (Field field : kNumericTestOrder) {
-        if (m_fields.text(field).empty())
+        if (emptied[slot(field)])
             m_fields.setText(field, WholeToText(0));
     }
 

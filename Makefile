@@ -31,10 +31,12 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The sanitizer build and the short fuzz runs come first, so that the last
+# lines printed are the summary of the full test suite.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize-test
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 .PHONY: sanitize-test fuzz
 
@@ -79,4 +81,4 @@ run: build
 	$(BUILD)/ui/dmsconv
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD)

@@ -12,6 +12,8 @@ for list in "$@"; do
 done
 
 missing=()
+# A package may stand in more than one list.
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
 for pkg in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")

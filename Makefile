@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Front door. `make run` and `make test` do all set-up on a fresh Debian 12
 # machine: missing Debian packages, CMake configuration, build.
 

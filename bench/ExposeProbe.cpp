@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Qt generic plugin that the start-up benchmark loads into a program it
 // starts (QT_QPA_GENERIC_PLUGINS=exposeprobe), so that the program itself
 // needs no code for being measured. It reports on stderr, times as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one conversion click, beside the least work the same conversion can
 // be done with and beside the way a Qt programmer would write it; and how the
 // cost grows with the length of a field text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program can do to show what the window shows at
 // start: a fixed-size top-level widget of the same client size that paints the
 // same camouflage picture, embedded the same way. The start-up benchmark runs

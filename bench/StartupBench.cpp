@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Qt programs afresh, many times each, on the offscreen platform with
 // the exposeprobe plugin loaded, and prints for each the median time from
 // process start to the first frame of its window, split into phases, and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the window-less Form1: random sequences of field writes
 // (what a user types or pastes) and clicks, over logic::MemoryFields.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the numeric text services, with the C library as an
 // independent reader and writer of numbers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logic/Form1.h"
 
 #include "logic/Failure.h"

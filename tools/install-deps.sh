@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in the given files that are not yet
 # installed. Quiet and quick when everything is already there.
 set -euo pipefail

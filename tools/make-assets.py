@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the window's pictures and icon into assets/.
 
 The outputs are committed; the build embeds them and never runs this script.
@@ -109,7 +110,8 @@ def icon_pixels(size):
 def icons():
     for size in (16, 32):
         icon_pixels(size).save(os.path.join(ASSETS, "icon-%d.png" % size), optimize=True)
-    svg = """<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+    svg = """<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
   <rect x="6" y="8" width="24" height="22" fill="#808080"/>
   <rect x="2.5" y="4.5" width="23" height="21" fill="#ffffff" stroke="#404040"/>
   <rect x="3" y="5" width="22" height="6" fill="#00c0e0"/>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each libFuzzer target of a fuzzing build for a set time, starting from
 # the seeds committed under fuzz/corpus/<target>/. Inputs the fuzzer finds
 # worth keeping go to <build>/fuzz-corpus/<target>/ (never into the committed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clear commands, and how a failure travels out of a handler.
 
 #include "logic/Failure.h"

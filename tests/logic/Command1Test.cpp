@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upper panel's conversion: each case sets some fields, clicks once, and
 // expects exactly the listed fields to change. Run under both separators.
 

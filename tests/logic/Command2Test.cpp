@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lower panel's conversion: the worked splits for both rows, and what a
 // rejected click leaves behind. Run under both separators.
 

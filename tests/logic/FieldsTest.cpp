@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field table and the in-memory stand-in for the window.
 
 #include "logic/Fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric text services, each table run under both decimal separators:
 // texts are written with ',' and the other separator is swapped in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both conversions against field texts computed outside C++: conversions.tsv
 // was written by make_conversions.py with Python floats (IEEE doubles, the
 // handlers' order of operations) and '%.15G'. Each row sets the inputs of one

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes conversions.tsv: field texts before and after a click on each
 conversion button, computed here without the C++ code.
 

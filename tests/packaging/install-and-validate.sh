@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop needs
 # from it: the program, a valid desktop entry, icons of the right sizes under
 # the entry's icon name, and valid AppStream metadata that names the entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happens when a handler entered by a click fails: the failure is
 // reported on one line naming the handler, earlier writes stay, and the
 // window's event loop goes on as if nothing had happened.

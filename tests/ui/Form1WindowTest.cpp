@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a user meets it: typing into the text boxes, clicking the
 // buttons, tabbing through the controls, and what the window looks like.
 // Controls are found by their designer names (objectName).

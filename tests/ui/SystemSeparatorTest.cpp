@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal separator the program hands to the handlers comes from the
 // locale environment (LC_ALL, then LC_NUMERIC, then LANG). CTest runs this
 // once per environment with the separator that environment must give.

@@ -9,6 +9,8 @@
 // (1/1440 inch; 15 twips make one device-independent pixel), font sizes in
 // points. Every position and size is a multiple of 15, checked below.
 
+#include <QtGlobal> // QT_TRANSLATE_NOOP
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -61,10 +63,16 @@ struct ControlSpec {
     std::optional<Rgb> foreground;
     FontSpec font;
     int tabIndex;                      // focus order, and stacking within a layer
-    // What a screen reader says; labels speak their caption and have none.
-    std::u16string_view accessibleName;
-    std::u16string_view accessibleDescription;
+    // What a screen reader says, in the user's language: English source
+    // texts marked for translation in the context kSpokenContext and
+    // translated when the window applies them. Labels speak their caption
+    // and have none (nullptr).
+    const char* accessibleName;
+    const char* accessibleDescription;
 };
+
+// The translation context of the accessible names and descriptions.
+inline constexpr char kSpokenContext[] = "Form1";
 
 struct WindowSpec {
     std::u16string_view caption;
@@ -93,65 +101,65 @@ inline constexpr int kControlCount = 58;
 // Label2 the capitals before the slash are Greek, those after it Latin.
 // clang-format off
 inline constexpr std::array<ControlSpec, kControlCount> kControls{{
-//   kind           name          left   top   width height caption                               background    foreground    font               tab  accessible name                              accessible description
-    {Kind::Label,   u"Label3",    4800,  480,  5055,  375, u"Υπολογισμοί βερτίμησης",             kOlive,       kLightGreen,  kCourier15Bold,     51, u"", u""},
-    {Kind::TextBox, u"e2(1)",      240,  600,   945, 1350, u"1`",                                 kOlive,       kLightGreen,  kCourierNew72Bold,  56, u"panel number", u"number of the upper panel, degrees, minutes and seconds to decimal degrees"},
-    {Kind::Label,   u"Label2(0)", 1200,  720,  3495,  255, u"γεωγραφικό μήκος Α - Δ / E - W",     kBrightGreen, kDefault,     kSans975Bold,       48, u"", u""},
-    {Kind::Label,   u"L(0)",      3360,  960,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           12, u"", u""},
-    {Kind::Label,   u"L(1)",      4320,  960,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           13, u"", u""},
-    {Kind::Label,   u"L(2)",      5160,  960,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           14, u"", u""},
-    {Kind::Label,   u"L(6)",      9840,  960,   375,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           18, u"", u""},
-    {Kind::Button,  u"Command7",  1680, 1080,   735,  555, u"C",                                  kDefault,     kDefault,     kSans18Bold,        45, u"clear the longitude row", u"empties the degrees, minutes, seconds and fraction of a second of the longitude to convert"},
-    {Kind::TextBox, u"a",         2520, 1080,   735,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         0, u"longitude, degrees", u"degrees of the longitude to convert, 0 to 360"},
-    {Kind::TextBox, u"b",         3600, 1080,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         1, u"longitude, minutes", u"minutes of the longitude to convert, 0 to 59"},
-    {Kind::TextBox, u"c",         4560, 1080,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         2, u"longitude, seconds", u"seconds of the longitude to convert, 0 to 59"},
-    {Kind::Label,   u"L(8)",      5520, 1080,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           20, u"", u""},
-    {Kind::TextBox, u"d",         5880, 1080,  3975,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         3, u"longitude, fraction of a second", u"fraction of a second of the longitude to convert, 0 to 1"},
-    {Kind::Label,   u"Label1(0)", 1200, 1680,  3495,  255, u"γεωγραφικό πλάτος Β -  Ν / N - S",   kBrightGreen, kDefault,     kSans975Bold,       47, u"", u""},
-    {Kind::Label,   u"Label5",    6240, 1680,  2535,  375, u"0,αβγδεζηθικ.......",                kBrightGreen, kDefault,     kSans135Bold,       55, u"", u""},
-    {Kind::Label,   u"L(19)",     3360, 1920,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           44, u"", u""},
-    {Kind::Label,   u"L(18)",     4320, 1920,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           43, u"", u""},
-    {Kind::Label,   u"L(16)",     5280, 1920,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           41, u"", u""},
-    {Kind::Label,   u"L(17)",     9840, 1920,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           42, u"", u""},
-    {Kind::Button,  u"Command8",  1680, 2040,   735,  555, u"C",                                  kDefault,     kDefault,     kSans18Bold,        46, u"clear the latitude row", u"empties the degrees, minutes, seconds and fraction of a second of the latitude to convert"},
-    {Kind::TextBox, u"a2",        2520, 2040,   735,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        35, u"latitude, degrees", u"degrees of the latitude to convert, 0 to 360"},
-    {Kind::TextBox, u"b2",        3600, 2040,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        36, u"latitude, minutes", u"minutes of the latitude to convert, 0 to 59"},
-    {Kind::TextBox, u"c2",        4560, 2040,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        37, u"latitude, seconds", u"seconds of the latitude to convert, 0 to 59"},
-    {Kind::Label,   u"L(15)",     5520, 2040,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           40, u"", u""},
-    {Kind::TextBox, u"d2",        5880, 2040,  3975,  555, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        38, u"latitude, fraction of a second", u"fraction of a second of the latitude to convert, 0 to 1"},
-    {Kind::Button,  u"Command6",  1680, 2760,   975,  555, u"AC",                                 kDefault,     kDefault,     kSans18Bold,        39, u"clear the upper panel", u"empties both rows to convert and both decimal degree results"},
-    {Kind::Button,  u"Command1",  2760, 2760,  3375,  495, u"ΜΕΤΑΤΡΟΠΗ  1 >>",                    kDefault,     kDefault,     kSans135Bold,        5, u"convert to decimal degrees", u"converts the longitude and latitude in degrees, minutes and seconds into decimal degrees"},
-    {Kind::Picture, u"Picture2",  9000, 3360,   735, 1215, u"",                                   kDefault,     kDefault,     kInherit,           54, u"GPS badge", u"decorative picture of the letters GPS"},
-    {Kind::TextBox, u"e",         5160, 3480,  3855,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         4, u"converted longitude, decimal degrees", u"result, the longitude in decimal degrees"},
-    {Kind::TextBox, u"w",         5160, 4080,  3855,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        57, u"converted latitude, decimal degrees", u"result, the latitude in decimal degrees"},
-    {Kind::Label,   u"Label2(1)", 2400, 4800,  3495,  255, u"γεωγραφικό μήκος Α - Δ / E - W",     kBrightGreen, kDefault,     kSans975Bold,       49, u"", u""},
-    {Kind::Picture, u"Picture1",  6600, 4920,   735, 1335, u"",                                   kDefault,     kDefault,     kInherit,           53, u"GPS badge", u"decorative picture of the letters GPS"},
-    {Kind::Button,  u"Command3",  1680, 5040,   615,  495, u"C",                                  kDefault,     kDefault,     kSans18Bold,        32, u"clear the decimal longitude", u"empties the longitude in decimal degrees to convert"},
-    {Kind::TextBox, u"f",         2400, 5040,  3855,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         6, u"longitude, decimal degrees", u"longitude to convert, in decimal degrees, 0 to 360"},
-    {Kind::TextBox, u"e2(0)",      240, 5160,   945, 1350, u"2",                                  kOlive,       kLightGreen,  kCourierNew72Bold,  52, u"panel number", u"number of the lower panel, decimal degrees to degrees, minutes and seconds"},
-    {Kind::Label,   u"Label1(1)", 2400, 5520,  3495,  255, u"γεωγραφικό πλάτος Β -  Ν / N - S",   kBrightGreen, kDefault,     kSans975Bold,       50, u"", u""},
-    {Kind::Button,  u"Command4",  1680, 5760,   615,  495, u"C",                                  kDefault,     kDefault,     kSans18Bold,        33, u"clear the decimal latitude", u"empties the latitude in decimal degrees to convert"},
-    {Kind::TextBox, u"f2",        2400, 5760,  3855,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        26, u"latitude, decimal degrees", u"latitude to convert, in decimal degrees, 0 to 360"},
-    {Kind::Button,  u"Command5",  1680, 6360,  1215,  495, u"AC",                                 kDefault,     kDefault,     kSans18Bold,        34, u"clear the lower panel", u"empties both decimal degree inputs and both converted rows"},
-    {Kind::Button,  u"Command2",  3000, 6360,  3375,  495, u"ΜΕΤΑΤΡΟΠΗ 2 >>",                     kDefault,     kDefault,     kSans135Bold,        7, u"convert to degrees, minutes and seconds", u"splits the longitude and latitude in decimal degrees into degrees, minutes, seconds and fraction of a second"},
-    {Kind::Label,   u"L(3)",      2520, 6840,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           15, u"", u""},
-    {Kind::Label,   u"L(4)",      3480, 6840,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           16, u"", u""},
-    {Kind::Label,   u"L(5)",      4440, 6840,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           17, u"", u""},
-    {Kind::Label,   u"L(7)",      9360, 6840,   375,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           19, u"", u""},
-    {Kind::TextBox, u"g",         1680, 6960,   735,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         8, u"converted longitude, degrees", u"result, whole degrees of the longitude"},
-    {Kind::TextBox, u"h",         2760, 6960,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         9, u"converted longitude, minutes", u"result, whole minutes of the longitude"},
-    {Kind::TextBox, u"i",         3720, 6960,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,        10, u"converted longitude, seconds", u"result, whole seconds of the longitude"},
-    {Kind::Label,   u"L(9)",      4800, 6960,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           21, u"", u""},
-    {Kind::TextBox, u"j",         5160, 6960,  4095,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,        11, u"converted longitude, fraction of a second", u"result, fraction of a second of the longitude"},
-    {Kind::Label,   u"L(10)",     2520, 7440,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           27, u"", u""},
-    {Kind::Label,   u"L(11)",     3480, 7440,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           28, u"", u""},
-    {Kind::Label,   u"L(12)",     4440, 7440,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           29, u"", u""},
-    {Kind::TextBox, u"g2",        1680, 7560,   735,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        22, u"converted latitude, degrees", u"result, whole degrees of the latitude"},
-    {Kind::TextBox, u"h2",        2760, 7560,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        23, u"converted latitude, minutes", u"result, whole minutes of the latitude"},
-    {Kind::TextBox, u"i2",        3720, 7560,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        24, u"converted latitude, seconds", u"result, whole seconds of the latitude"},
-    {Kind::Label,   u"L(14)",     4800, 7560,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           31, u"", u""},
-    {Kind::TextBox, u"j2",        5160, 7560,  4095,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        25, u"converted latitude, fraction of a second", u"result, fraction of a second of the latitude"},
-    {Kind::Label,   u"L(13)",     9360, 7560,   375,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           30, u"", u""},
+//   kind           name          left   top   width height caption                               background    foreground    font               tab  accessible name, accessible description
+    {Kind::Label,   u"Label3",    4800,  480,  5055,  375, u"Υπολογισμοί βερτίμησης",             kOlive,       kLightGreen,  kCourier15Bold,     51, nullptr, nullptr},
+    {Kind::TextBox, u"e2(1)",      240,  600,   945, 1350, u"1`",                                 kOlive,       kLightGreen,  kCourierNew72Bold,  56, QT_TRANSLATE_NOOP("Form1", "number of the upper panel"), QT_TRANSLATE_NOOP("Form1", "panel 1, degrees, minutes and seconds to decimal degrees")},
+    {Kind::Label,   u"Label2(0)", 1200,  720,  3495,  255, u"γεωγραφικό μήκος Α - Δ / E - W",     kBrightGreen, kDefault,     kSans975Bold,       48, nullptr, nullptr},
+    {Kind::Label,   u"L(0)",      3360,  960,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           12, nullptr, nullptr},
+    {Kind::Label,   u"L(1)",      4320,  960,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           13, nullptr, nullptr},
+    {Kind::Label,   u"L(2)",      5160,  960,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           14, nullptr, nullptr},
+    {Kind::Label,   u"L(6)",      9840,  960,   375,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           18, nullptr, nullptr},
+    {Kind::Button,  u"Command7",  1680, 1080,   735,  555, u"C",                                  kDefault,     kDefault,     kSans18Bold,        45, QT_TRANSLATE_NOOP("Form1", "clear the longitude row"), QT_TRANSLATE_NOOP("Form1", "empties the degrees, minutes, seconds and fraction of a second of the longitude to convert")},
+    {Kind::TextBox, u"a",         2520, 1080,   735,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         0, QT_TRANSLATE_NOOP("Form1", "longitude, degrees"), QT_TRANSLATE_NOOP("Form1", "degrees of the longitude to convert, 0 to 360")},
+    {Kind::TextBox, u"b",         3600, 1080,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         1, QT_TRANSLATE_NOOP("Form1", "longitude, minutes"), QT_TRANSLATE_NOOP("Form1", "minutes of the longitude to convert, 0 to 59")},
+    {Kind::TextBox, u"c",         4560, 1080,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         2, QT_TRANSLATE_NOOP("Form1", "longitude, seconds"), QT_TRANSLATE_NOOP("Form1", "seconds of the longitude to convert, 0 to 59")},
+    {Kind::Label,   u"L(8)",      5520, 1080,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           20, nullptr, nullptr},
+    {Kind::TextBox, u"d",         5880, 1080,  3975,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         3, QT_TRANSLATE_NOOP("Form1", "longitude, fraction of a second"), QT_TRANSLATE_NOOP("Form1", "fraction of a second of the longitude to convert, 0 to 1")},
+    {Kind::Label,   u"Label1(0)", 1200, 1680,  3495,  255, u"γεωγραφικό πλάτος Β -  Ν / N - S",   kBrightGreen, kDefault,     kSans975Bold,       47, nullptr, nullptr},
+    {Kind::Label,   u"Label5",    6240, 1680,  2535,  375, u"0,αβγδεζηθικ.......",                kBrightGreen, kDefault,     kSans135Bold,       55, nullptr, nullptr},
+    {Kind::Label,   u"L(19)",     3360, 1920,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           44, nullptr, nullptr},
+    {Kind::Label,   u"L(18)",     4320, 1920,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           43, nullptr, nullptr},
+    {Kind::Label,   u"L(16)",     5280, 1920,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           41, nullptr, nullptr},
+    {Kind::Label,   u"L(17)",     9840, 1920,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           42, nullptr, nullptr},
+    {Kind::Button,  u"Command8",  1680, 2040,   735,  555, u"C",                                  kDefault,     kDefault,     kSans18Bold,        46, QT_TRANSLATE_NOOP("Form1", "clear the latitude row"), QT_TRANSLATE_NOOP("Form1", "empties the degrees, minutes, seconds and fraction of a second of the latitude to convert")},
+    {Kind::TextBox, u"a2",        2520, 2040,   735,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        35, QT_TRANSLATE_NOOP("Form1", "latitude, degrees"), QT_TRANSLATE_NOOP("Form1", "degrees of the latitude to convert, 0 to 360")},
+    {Kind::TextBox, u"b2",        3600, 2040,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        36, QT_TRANSLATE_NOOP("Form1", "latitude, minutes"), QT_TRANSLATE_NOOP("Form1", "minutes of the latitude to convert, 0 to 59")},
+    {Kind::TextBox, u"c2",        4560, 2040,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        37, QT_TRANSLATE_NOOP("Form1", "latitude, seconds"), QT_TRANSLATE_NOOP("Form1", "seconds of the latitude to convert, 0 to 59")},
+    {Kind::Label,   u"L(15)",     5520, 2040,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           40, nullptr, nullptr},
+    {Kind::TextBox, u"d2",        5880, 2040,  3975,  555, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        38, QT_TRANSLATE_NOOP("Form1", "latitude, fraction of a second"), QT_TRANSLATE_NOOP("Form1", "fraction of a second of the latitude to convert, 0 to 1")},
+    {Kind::Button,  u"Command6",  1680, 2760,   975,  555, u"AC",                                 kDefault,     kDefault,     kSans18Bold,        39, QT_TRANSLATE_NOOP("Form1", "clear the upper panel"), QT_TRANSLATE_NOOP("Form1", "empties both rows to convert and both decimal degree results")},
+    {Kind::Button,  u"Command1",  2760, 2760,  3375,  495, u"ΜΕΤΑΤΡΟΠΗ  1 >>",                    kDefault,     kDefault,     kSans135Bold,        5, QT_TRANSLATE_NOOP("Form1", "convert to decimal degrees"), QT_TRANSLATE_NOOP("Form1", "converts the longitude and latitude in degrees, minutes and seconds into decimal degrees")},
+    {Kind::Picture, u"Picture2",  9000, 3360,   735, 1215, u"",                                   kDefault,     kDefault,     kInherit,           54, QT_TRANSLATE_NOOP("Form1", "GPS badge of the upper panel"), QT_TRANSLATE_NOOP("Form1", "decorative picture of the letters GPS")},
+    {Kind::TextBox, u"e",         5160, 3480,  3855,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         4, QT_TRANSLATE_NOOP("Form1", "converted longitude, decimal degrees"), QT_TRANSLATE_NOOP("Form1", "result, the longitude in decimal degrees")},
+    {Kind::TextBox, u"w",         5160, 4080,  3855,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        57, QT_TRANSLATE_NOOP("Form1", "converted latitude, decimal degrees"), QT_TRANSLATE_NOOP("Form1", "result, the latitude in decimal degrees")},
+    {Kind::Label,   u"Label2(1)", 2400, 4800,  3495,  255, u"γεωγραφικό μήκος Α - Δ / E - W",     kBrightGreen, kDefault,     kSans975Bold,       49, nullptr, nullptr},
+    {Kind::Picture, u"Picture1",  6600, 4920,   735, 1335, u"",                                   kDefault,     kDefault,     kInherit,           53, QT_TRANSLATE_NOOP("Form1", "GPS badge of the lower panel"), QT_TRANSLATE_NOOP("Form1", "decorative picture of the letters GPS")},
+    {Kind::Button,  u"Command3",  1680, 5040,   615,  495, u"C",                                  kDefault,     kDefault,     kSans18Bold,        32, QT_TRANSLATE_NOOP("Form1", "clear the decimal longitude"), QT_TRANSLATE_NOOP("Form1", "empties the longitude in decimal degrees to convert")},
+    {Kind::TextBox, u"f",         2400, 5040,  3855,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         6, QT_TRANSLATE_NOOP("Form1", "longitude, decimal degrees"), QT_TRANSLATE_NOOP("Form1", "longitude to convert, in decimal degrees, 0 to 360")},
+    {Kind::TextBox, u"e2(0)",      240, 5160,   945, 1350, u"2",                                  kOlive,       kLightGreen,  kCourierNew72Bold,  52, QT_TRANSLATE_NOOP("Form1", "number of the lower panel"), QT_TRANSLATE_NOOP("Form1", "panel 2, decimal degrees to degrees, minutes and seconds")},
+    {Kind::Label,   u"Label1(1)", 2400, 5520,  3495,  255, u"γεωγραφικό πλάτος Β -  Ν / N - S",   kBrightGreen, kDefault,     kSans975Bold,       50, nullptr, nullptr},
+    {Kind::Button,  u"Command4",  1680, 5760,   615,  495, u"C",                                  kDefault,     kDefault,     kSans18Bold,        33, QT_TRANSLATE_NOOP("Form1", "clear the decimal latitude"), QT_TRANSLATE_NOOP("Form1", "empties the latitude in decimal degrees to convert")},
+    {Kind::TextBox, u"f2",        2400, 5760,  3855,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        26, QT_TRANSLATE_NOOP("Form1", "latitude, decimal degrees"), QT_TRANSLATE_NOOP("Form1", "latitude to convert, in decimal degrees, 0 to 360")},
+    {Kind::Button,  u"Command5",  1680, 6360,  1215,  495, u"AC",                                 kDefault,     kDefault,     kSans18Bold,        34, QT_TRANSLATE_NOOP("Form1", "clear the lower panel"), QT_TRANSLATE_NOOP("Form1", "empties both decimal degree inputs and both converted rows")},
+    {Kind::Button,  u"Command2",  3000, 6360,  3375,  495, u"ΜΕΤΑΤΡΟΠΗ 2 >>",                     kDefault,     kDefault,     kSans135Bold,        7, QT_TRANSLATE_NOOP("Form1", "convert to degrees, minutes and seconds"), QT_TRANSLATE_NOOP("Form1", "splits the longitude and latitude in decimal degrees into degrees, minutes, seconds and fraction of a second")},
+    {Kind::Label,   u"L(3)",      2520, 6840,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           15, nullptr, nullptr},
+    {Kind::Label,   u"L(4)",      3480, 6840,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           16, nullptr, nullptr},
+    {Kind::Label,   u"L(5)",      4440, 6840,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           17, nullptr, nullptr},
+    {Kind::Label,   u"L(7)",      9360, 6840,   375,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           19, nullptr, nullptr},
+    {Kind::TextBox, u"g",         1680, 6960,   735,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         8, QT_TRANSLATE_NOOP("Form1", "converted longitude, degrees"), QT_TRANSLATE_NOOP("Form1", "result, whole degrees of the longitude")},
+    {Kind::TextBox, u"h",         2760, 6960,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         9, QT_TRANSLATE_NOOP("Form1", "converted longitude, minutes"), QT_TRANSLATE_NOOP("Form1", "result, whole minutes of the longitude")},
+    {Kind::TextBox, u"i",         3720, 6960,   615,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,        10, QT_TRANSLATE_NOOP("Form1", "converted longitude, seconds"), QT_TRANSLATE_NOOP("Form1", "result, whole seconds of the longitude")},
+    {Kind::Label,   u"L(9)",      4800, 6960,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           21, nullptr, nullptr},
+    {Kind::TextBox, u"j",         5160, 6960,  4095,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,        11, QT_TRANSLATE_NOOP("Form1", "converted longitude, fraction of a second"), QT_TRANSLATE_NOOP("Form1", "result, fraction of a second of the longitude")},
+    {Kind::Label,   u"L(10)",     2520, 7440,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           27, nullptr, nullptr},
+    {Kind::Label,   u"L(11)",     3480, 7440,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           28, nullptr, nullptr},
+    {Kind::Label,   u"L(12)",     4440, 7440,   495,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           29, nullptr, nullptr},
+    {Kind::TextBox, u"g2",        1680, 7560,   735,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        22, QT_TRANSLATE_NOOP("Form1", "converted latitude, degrees"), QT_TRANSLATE_NOOP("Form1", "result, whole degrees of the latitude")},
+    {Kind::TextBox, u"h2",        2760, 7560,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        23, QT_TRANSLATE_NOOP("Form1", "converted latitude, minutes"), QT_TRANSLATE_NOOP("Form1", "result, whole minutes of the latitude")},
+    {Kind::TextBox, u"i2",        3720, 7560,   615,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        24, QT_TRANSLATE_NOOP("Form1", "converted latitude, seconds"), QT_TRANSLATE_NOOP("Form1", "result, whole seconds of the latitude")},
+    {Kind::Label,   u"L(14)",     4800, 7560,   255,  495, u"+",                                  kBrightGreen, kDefault,     kInherit,           31, nullptr, nullptr},
+    {Kind::TextBox, u"j2",        5160, 7560,  4095,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        25, QT_TRANSLATE_NOOP("Form1", "converted latitude, fraction of a second"), QT_TRANSLATE_NOOP("Form1", "result, fraction of a second of the latitude")},
+    {Kind::Label,   u"L(13)",     9360, 7560,   375,  255, u"' '",                                kBrightGreen, kDefault,     kInherit,           30, nullptr, nullptr},
 }};
 // clang-format on
 
@@ -185,6 +193,30 @@ constexpr bool tabIndexesArePermutation()
     return true;
 }
 static_assert(tabIndexesArePermutation(), "tab indexes must be 0 … 57, each once");
+
+// A screen reader tells the controls apart by name alone: every control but
+// the labels has a name and a description of its own, and no two names are
+// the same.
+constexpr bool spokenTextsAreDistinct()
+{
+    for (std::size_t n = 0; n < kControls.size(); ++n) {
+        const ControlSpec& c = kControls[n];
+        const bool spoken = c.accessibleName != nullptr;
+        if (spoken != (c.kind != Kind::Label) || spoken != (c.accessibleDescription != nullptr))
+            return false;
+        if (!spoken)
+            continue;
+        if (std::string_view(c.accessibleName).empty() || std::string_view(c.accessibleDescription).empty())
+            return false;
+        for (std::size_t m = 0; m < n; ++m) {
+            if (kControls[m].accessibleName != nullptr
+                && std::string_view(kControls[m].accessibleName) == std::string_view(c.accessibleName))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(spokenTextsAreDistinct(), "every control but the labels needs a name of its own and a description");
 } // namespace detail
 
 } // namespace ui

@@ -420,6 +420,9 @@ void Form1WindowTest::controlsStackAsDesigned()
 
 void Form1WindowTest::accessibleNames_data()
 {
+    // No translation is installed here: the names are the source texts. The
+    // two panel numbers and the two badges look alike and are told apart by
+    // name.
     QTest::addColumn<QString>("control");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
@@ -429,8 +432,12 @@ void Form1WindowTest::accessibleNames_data()
     QTest::newRow("j") << "j" << QAccessible::EditableText << "converted longitude, fraction of a second";
     QTest::newRow("Command1") << "Command1" << QAccessible::Button << "convert to decimal degrees";
     QTest::newRow("Command7") << "Command7" << QAccessible::Button << "clear the longitude row";
-    QTest::newRow("e2(1)") << "e2(1)" << QAccessible::EditableText << "panel number";
-    QTest::newRow("Picture1") << "Picture1" << QAccessible::Graphic << "GPS badge";
+    QTest::newRow("e2(1)") << "e2(1)" << QAccessible::EditableText << "number of the upper panel";
+    QTest::newRow("e2(0)") << "e2(0)" << QAccessible::EditableText << "number of the lower panel";
+    QTest::newRow("Picture2") << "Picture2" << QAccessible::Graphic << "GPS badge of the upper panel";
+    QTest::newRow("Picture1") << "Picture1" << QAccessible::Graphic << "GPS badge of the lower panel";
+    // The top level is a window named by its title, not a client area.
+    QTest::newRow("Form1") << "Form1" << QAccessible::Window << "ΒΕΡΤΙΜΟΣ - GPS";
 }
 
 void Form1WindowTest::accessibleNames()
@@ -439,12 +446,14 @@ void Form1WindowTest::accessibleNames()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     open();
-    QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(this->control(control.toUtf8().constData()));
+    const bool topLevel = control == m_window->objectName();
+    QWidget* widget = topLevel ? m_window.get() : this->control(control.toUtf8().constData());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->role(), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
-    QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+    if (!topLevel)
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
 }
 
 void Form1WindowTest::closingEndsTheEventLoop()

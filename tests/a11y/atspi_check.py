@@ -20,9 +20,12 @@ Everything started here is stopped here. The script makes itself the
 (the AT-SPI bus and registry) still end up as its children: it stops and
 reaps them all, and fails if one will not go.
 
-Usage: atspi_check.py PROGRAM LAYOUT_H LOCALE LANGUAGE
-  LANGUAGE: el (Greek names, Greek menu), en (source texts), de (source names,
-  German menu from Qt's own translations).
+Usage: atspi_check.py PROGRAM LAYOUT_H LANGUAGE SEPARATOR VARIABLE=VALUE...
+  LANGUAGE: what to expect: el (Greek names, Greek menu), en (source texts),
+  de (source names, German menu from Qt's own translations).
+  SEPARATOR: the decimal separator of the program's locale.
+  VARIABLE=VALUE: the program's locale environment (LANG, LANGUAGE, ...); the
+  locales need not be installed, Qt reads their names.
 """
 
 import ctypes
@@ -44,26 +47,23 @@ TAB_CYCLE = [
 ]
 
 # What each language expects: the context menu of a text box (mnemonics
-# removed, shortcuts aside), the description of a button's press action, the
-# decimal separator, and whether the spoken names are Greek.
+# removed, shortcuts aside), the description of a button's press action, and
+# whether the spoken names are Greek.
 EXPECTED = {
     "el": {
         "menu": ["Αναίρεση", "Επανάληψη", "Αποκοπή", "Αντιγραφή", "Επικόλληση", "Διαγραφή", "Επιλογή όλων"],
         "press": "Εκτελεί την ενέργεια",
-        "separator": ",",
         "greek_names": True,
     },
     "en": {
         "menu": ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"],
         "press": "Triggers the action",
-        "separator": ".",
         "greek_names": False,
     },
     "de": {
         "menu": ["Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren", "Einfügen", "Löschen",
                  "Alles auswählen"],
         "press": "Aktion auslösen",
-        "separator": ",",
         "greek_names": False,
     },
 }
@@ -282,8 +282,7 @@ def check_tab_cycle(pyatspi, controls):
     check(seen == TAB_CYCLE + TAB_CYCLE[:1], "Tab cycle %s, expected %s" % (seen, TAB_CYCLE + TAB_CYCLE[:1]))
 
 
-def check_conversion(pyatspi, controls, expected):
-    sep = expected["separator"]
+def check_conversion(pyatspi, controls, expected, sep):
     inputs = {"a": "23", "b": "30", "c": "15", "d": "0" + sep + "5", "a2": "38", "b2": "0", "c2": "0", "d2": "0"}
     for name, text in inputs.items():
         controls[name].queryEditableText().setTextContents(text)
@@ -336,7 +335,7 @@ def check_context_menu(pyatspi, controls, expected):
     pyatspi.Registry.generateKeyboardEvent(XK_ESCAPE, None, pyatspi.KEY_SYM)
 
 
-def run_checks(program_pid, layout, language):
+def run_checks(program_pid, layout, language, separator):
     import pyatspi  # after DBUS_SESSION_BUS_ADDRESS and DISPLAY are set
 
     expected = EXPECTED[language]
@@ -353,14 +352,15 @@ def run_checks(program_pid, layout, language):
         return
     check_names(pyatspi, layout, controls, expected)
     check_tab_cycle(pyatspi, controls)
-    check_conversion(pyatspi, controls, expected)
+    check_conversion(pyatspi, controls, expected, separator)
     check_context_menu(pyatspi, controls, expected)
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[4] not in EXPECTED:
+    if len(sys.argv) < 6 or sys.argv[3] not in EXPECTED or not all("=" in arg for arg in sys.argv[5:]):
         sys.exit(__doc__)
-    program, layout_path, locale, language = sys.argv[1:]
+    program, layout_path, language, separator = sys.argv[1:5]
+    locale = dict(arg.split("=", 1) for arg in sys.argv[5:])
     layout = read_layout(layout_path)
 
     become_subreaper()
@@ -384,20 +384,20 @@ def main():
         started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env))
         os.environ.update(env)
-        # The program's locale only: the locale need not be installed, Qt
-        # reads its name.
-        program_env = dict(env, LANG=locale, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        # The locale is the program's alone.
+        program_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", **locale)
         dmsconv = subprocess.Popen([program], env=program_env)
         started.append(dmsconv)
-        run_checks(dmsconv.pid, layout, language)
+        run_checks(dmsconv.pid, layout, language, separator)
         check(dmsconv.poll() is None, "dmsconv ended during the test")
     finally:
         stop_everything(started)
         runtime.cleanup()
+    where = " ".join(sys.argv[5:])
     if failures:
-        print("%d check(s) failed under %s" % (len(failures), locale))
+        print("%d check(s) failed under %s" % (len(failures), where))
         return 1
-    print("all checks passed under %s" % locale)
+    print("all checks passed under %s" % where)
     return 0
 
 

@@ -270,12 +270,14 @@ def check_tab_cycle(pyatspi, controls):
                  % (TAB_CYCLE[0], focused(pyatspi, controls))):
         return
     seen = [TAB_CYCLE[0]]
+
+    def moved():
+        now = focused(pyatspi, controls)
+        return now if now != seen[-1] else None
+
     for expected_next in TAB_CYCLE[1:] + TAB_CYCLE[:1]:
-        previous = seen[-1]
         pyatspi.Registry.generateKeyboardEvent(XK_TAB, None, pyatspi.KEY_SYM)
-        now = wait_for("the focus to leave %s" % previous,
-                       lambda: (lambda f: f if f not in (None, previous) else None)(focused(pyatspi, controls)),
-                       timeout=5)
+        now = wait_for("the focus to leave %s" % seen[-1], moved, timeout=5)
         seen.append(now or "?")
         if now != expected_next:
             break

@@ -38,7 +38,8 @@ command_line="apt-get install --no-install-recommends ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
   if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [[ -t 0 ]]; }; then
-    sudo=(sudo)
+    # sudo drops the environment; apt must not stop to ask questions.
+    sudo=(sudo env DEBIAN_FRONTEND=noninteractive)
     # Ask for the password, if any, before the output goes to the log.
     sudo -n true 2>/dev/null || sudo -v
   else

@@ -85,7 +85,7 @@ run "user without terminal or password-less sudo" STUB_UID=1000
 
 run "user with password-less sudo" STUB_UID=1000 STUB_SUDO_NOPASSWD=1
 [[ $status -eq 0 ]] || fail "status $status, error output '$err'"
-grep -q "^sudo apt-get .* install -y --no-install-recommends cmake g++ qt6-base-dev$" "$work/calls" \
+grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get .* install -y --no-install-recommends cmake g++ qt6-base-dev$" "$work/calls" \
   || fail "calls '$calls'"
 
 if [[ $failures -ne 0 ]]; then

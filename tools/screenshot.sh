@@ -20,11 +20,14 @@ if [[ -z ${SCREENSHOT_INNER:-} ]]; then
 fi
 
 # From here on, inside the virtual display.
-openbox >/dev/null 2>&1 &
+# openbox keeps its log and session files in a folder of its own here, so that
+# nothing is left in the user's home.
+scratch=$(mktemp -d)
+XDG_CACHE_HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_DATA_HOME=$scratch openbox >/dev/null 2>&1 &
 wm=$!
 env LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
 app=$!
-trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
 sleep 1

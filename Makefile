@@ -16,8 +16,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 SANITIZE_FLAGS := -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-# Each feature keeps its own list: tools/debian-packages*.txt
-PACKAGE_LISTS := $(sort $(wildcard tools/debian-packages*.txt))
+# Each feature keeps its own list: tools/debian-packages*.txt. A list that
+# only an optional command needs is installed by that command alone.
+OPTIONAL_LISTS := tools/debian-packages-screenshot.txt
+PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 .PHONY: all deps build test run clean
 
@@ -78,8 +80,22 @@ package: deps $(PKG_BUILD)/CMakeCache.txt
 	cmake --build $(PKG_BUILD) -j $(JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
 
-run: build
+# Without a graphical session Qt would abort with advice to reinstall; say
+# what is missing instead, in one line and before building. QT_QPA_PLATFORM
+# names another way to show the window (offscreen, vnc, ...).
+NO_SESSION := make run needs a graphical session (DISPLAY and WAYLAND_DISPLAY are unset): start it from a desktop, or see "The window" in README.md for a picture under Xvfb
+run:
+	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),,$(error $(NO_SESSION)))
+	@$(MAKE) --no-print-directory build
 	$(BUILD)/ui/dmsconv
+
+# The picture of the window in the README (docs/dmsconv.png is a copy of it):
+# the real program on a virtual X display, Greek locale, both panels
+# converted.
+.PHONY: screenshot
+screenshot: build
+	@tools/install-deps.sh tools/debian-packages-screenshot.txt
+	tools/screenshot.sh $(BUILD)/ui/dmsconv $(BUILD)/dmsconv.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD)

@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop needs
 # from it: the program, a valid desktop entry, icons of the right sizes under
-# the entry's icon name, and valid AppStream metadata that names the entry.
+# the entry's icon name, and valid AppStream metadata that names the entry;
+# and what a user and Debian need: the manual page, the copyright and the
+# changelog, and a program that looks for its libraries only where the
+# system keeps them (no RUNPATH).
 #
 #   install-and-validate.sh CMAKE BUILD_DIR APP_ID
 set -euo pipefail
 cmake=$1 build=$2 id=$3
 
-for tool in desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli readelf; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/debian-packages-packaging.txt)"; exit 1; }
 done
 
@@ -36,6 +39,13 @@ for size in 16x16 32x32; do
   fi
 done
 [[ -f $prefix/share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no scalable icon"
+
+for doc in share/man/man1/dmsconv.1.gz share/doc/dmsconv/changelog.gz share/doc/dmsconv/copyright; do
+  [[ -f $prefix/$doc ]] || fail "no $doc"
+done
+if [[ -x $prefix/bin/dmsconv ]] && readelf -d "$prefix/bin/dmsconv" | grep -E '\((RUNPATH|RPATH)\)'; then
+  fail "the installed program carries a library search path"
+fi
 
 if [[ -f $desktop ]]; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"

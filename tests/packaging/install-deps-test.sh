@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# tools/install-deps.sh against stand-ins for id, dpkg-query, sudo and
+# apt-get, so that nothing is installed: what it says, what it runs and when
+# it stops.
+#
+#   install-deps-test.sh SCRIPT
+set -euo pipefail
+script=$(realpath "$1")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stubs=$work/bin
+mkdir -p "$stubs"
+
+# The stand-ins read their behaviour from the environment and record their
+# calls in $work/calls.
+cat >"$stubs/id" <<'EOF'
+#!/bin/sh
+echo "${STUB_UID:-0}"
+EOF
+cat >"$stubs/dpkg-query" <<'EOF'
+#!/bin/sh
+for pkg in $STUB_INSTALLED; do
+  [ "$pkg" = "$3" ] && { printf 'install ok installed'; exit 0; }
+done
+exit 1
+EOF
+cat >"$stubs/sudo" <<'EOF'
+#!/bin/sh
+echo "sudo $*" >>"$STUB_CALLS"
+[ "$1" = -n ] && [ -z "$STUB_SUDO_NOPASSWD" ] && exit 1
+[ "$1" = -n ] && shift
+exec "$@"
+EOF
+cat >"$stubs/apt-get" <<'EOF'
+#!/bin/sh
+echo "apt-get $*" >>"$STUB_CALLS"
+echo "apt says: $*"
+case " $* " in *" install "*) [ -z "$STUB_APT_FAILS" ] || { echo "E: Unable to locate package"; exit 100; } ;; esac
+EOF
+chmod +x "$stubs"/*
+
+printf '# the build\ncmake\ng++ # compiler\n\n' >"$work/list-a.txt"
+printf 'g++\nqt6-base-dev\n' >"$work/list-b.txt"
+printf '# nothing yet\n' >"$work/list-empty.txt"
+
+failures=0
+fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
+
+# run NAME VAR=VALUE... : runs the script on the three lists without a
+# terminal, leaving its status, output, error output and the calls made.
+run() {
+  case_name=$1; shift
+  rm -f "$work/calls" "$work/deps.log"; touch "$work/calls"
+  status=0
+  env PATH="$stubs:$PATH" STUB_CALLS="$work/calls" DEPS_LOG="$work/deps.log" "$@" \
+    bash "$script" "$work/list-a.txt" "$work/list-b.txt" "$work/list-empty.txt" \
+    </dev/null >"$work/out" 2>"$work/err" || status=$?
+  out=$(cat "$work/out") err=$(cat "$work/err") calls=$(cat "$work/calls")
+}
+
+run "all installed" STUB_INSTALLED="cmake g++ qt6-base-dev"
+[[ $status -eq 0 && -z $out && -z $err && -z $calls ]] || fail "status $status, output '$out$err', calls '$calls'"
+
+run "root installs quietly" STUB_INSTALLED="cmake"
+[[ $status -eq 0 ]] || fail "status $status"
+[[ $out == "install-deps: installing g++ qt6-base-dev and their dependencies (log: $work/deps.log)" ]] \
+  || fail "said '$out'"
+[[ -z $err ]] || fail "error output '$err'"
+grep -q "apt says: .*install" "$work/deps.log" || fail "apt's output is not in the log"
+grep -q "^apt-get .*DPkg::Lock::Timeout=.* install -y --no-install-recommends g++ qt6-base-dev$" "$work/calls" \
+  || fail "apt-get was run as: $calls"
+
+run "a failed install shows the log" STUB_APT_FAILS=1
+[[ $status -ne 0 ]] || fail "succeeded"
+[[ $err == *"apt says:"*"E: Unable to locate package"*"as root: apt-get install --no-install-recommends cmake g++ qt6-base-dev" ]] \
+  || fail "error output '$err'"
+
+run "user without terminal or password-less sudo" STUB_UID=1000
+[[ $status -ne 0 ]] || fail "succeeded"
+[[ $err == "install-deps: missing Debian packages; as root, run: apt-get install --no-install-recommends cmake g++ qt6-base-dev" ]] \
+  || fail "error output '$err'"
+[[ -z $out && $calls == "sudo -n true" ]] || fail "output '$out', calls '$calls'"
+
+run "user with password-less sudo" STUB_UID=1000 STUB_SUDO_NOPASSWD=1
+[[ $status -eq 0 ]] || fail "status $status, error output '$err'"
+grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get .* install -y --no-install-recommends cmake g++ qt6-base-dev$" "$work/calls" \
+  || fail "calls '$calls'"
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "install-deps says what it installs, logs apt, and stops without a way to become root"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes the Debian package from the build with CPack, in a temporary folder,
+# and checks it with lintian, Debian's own package checker: any error or
+# warning fails. Also checks what lintian cannot know: that the changelog's
+# latest entry is the package's version, signed by its maintainer.
+#
+#   lintian.sh CPACK BUILD_DIR
+set -euo pipefail
+cpack=$1 build=$2
+
+for tool in lintian dpkg-deb; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/debian-packages-packaging.txt)"; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack could not make the package"
+  exit 1
+fi
+debs=("$work"/*.deb)
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Every tag at level info and above is shown, so that a new one is seen even
+# when it does not fail the check. No tag is suppressed.
+if ! lintian --fail-on error,warning --display-level '>=info' --tag-display-limit 0 "$deb"; then
+  fail "lintian reports an error or a warning"
+fi
+
+version=$(dpkg-deb -f "$deb" Version)
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+dpkg-deb -x "$deb" "$work/root"
+changelog=$work/root/usr/share/doc/dmsconv/changelog.gz
+if [[ -f $changelog ]]; then
+  top=$(zcat "$changelog" | head -n1)
+  [[ $top == "dmsconv ($version) "* ]] || fail "the changelog's latest entry is '$top', not version $version"
+  signature=$(zcat "$changelog" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n1)
+  [[ $signature == "$maintainer" ]] || fail "the changelog's latest entry is signed '$signature', the package's maintainer is '$maintainer'"
+fi
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "lintian accepts $(basename "$deb")"

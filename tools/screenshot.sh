@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Takes the picture of the window that the README shows: the real program on
+# a virtual X display, in the Greek locale, with both panels filled in and
+# converted through the keyboard and the mouse as a user would.
+#
+#   screenshot.sh PROGRAM OUTPUT.png
+#
+# Needs xvfb-run (xvfb, xauth), openbox for the window frame, xdotool, and
+# ImageMagick's import (tools/debian-packages-screenshot.txt). No el_GR locale
+# has to be generated: Qt takes the decimal separator from the locale's name.
+set -euo pipefail
+program=$(realpath "$1") output=$(realpath -m "$2")
+
+if [[ -z ${SCREENSHOT_INNER:-} ]]; then
+  for tool in xvfb-run openbox xdotool import; do
+    command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (tools/debian-packages-screenshot.txt)" >&2; exit 1; }
+  done
+  exec env SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$output"
+fi
+
+# From here on, inside the virtual display.
+# openbox keeps its log and session files in a folder of its own here, so that
+# nothing is left in the user's home.
+scratch=$(mktemp -d)
+XDG_CACHE_HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_DATA_HOME=$scratch openbox >/dev/null 2>&1 &
+wm=$!
+env LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
+app=$!
+trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
+sleep 1
+
+# Positions in pixels within the client area: the centre of each control, from
+# its twips in ui/Layout.h divided by 15.
+type_into() { # x y text
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  xdotool type --delay 20 "$3"
+}
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+
+# Upper panel: 23° 30' 15'' + 0,5 and 38° 4' 37'' + 0.
+type_into 192 88 23;  type_into 260 88 30;  type_into 326 88 15;  type_into 524 88 0,5
+type_into 192 152 38; type_into 260 152 4;  type_into 326 152 37; type_into 524 154 0
+click_at 296 200      # ΜΕΤΑΤΡΟΠΗ  1 >>
+# Lower panel: 180,2 and 12,3456 decimal degrees.
+type_into 288 352 180,2; type_into 288 400 12,3456
+click_at 312 440      # ΜΕΤΑΤΡΟΠΗ 2 >>
+# The pointer away from the controls, so that no button is drawn hovered.
+xdotool mousemove 1000 750
+sleep 0.5
+
+mkdir -p "$(dirname "$output")"
+import -frame -window "$window" "$output"
+echo "screenshot: wrote $output"

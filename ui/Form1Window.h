@@ -25,12 +25,22 @@ public:
     // numbers with (see systemDecimalSeparator()).
     explicit Form1Window(char16_t decimalSeparator, QWidget* parent = nullptr);
 
+    // Whether the window system lets a program place its own windows (not so
+    // on Wayland, where the compositor places them).
+    static bool placesItself();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
     void wireClicks();
+    void centreOnScreen();
+    void centreOnceFramed();
+
+    bool m_centredWithFrame = false;
 
     QPixmap m_background;
     LineEditFields m_fields;

@@ -260,7 +260,7 @@ T* Form1DesktopTest::control(const char* name) const
 void Form1DesktopTest::textIsLegibleUnderEveryScheme_data()
 {
     QTest::addColumn<QPalette>("scheme");
-    QTest::newRow("the platform's own (light)") << QApplication::palette();
+    QTest::newRow("the platform's own") << QApplication::palette();
     QTest::newRow("dark") << darkPalette();
     QTest::newRow("high contrast") << highContrastPalette();
 }

@@ -30,6 +30,11 @@ cleanup() {
     [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null || true
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in "$work/weston.log"; do
+            [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
+        done
+    fi
     rm -rf "$work"
     exit "$status"
 }

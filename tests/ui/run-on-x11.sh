@@ -22,6 +22,11 @@ cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in "$work/xvfb.log" "$work/wm.log"; do
+            [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
+        done
+    fi
     rm -rf "$work"
     exit "$status"
 }
@@ -62,7 +67,7 @@ export DISPLAY="$display"
 
 mkdir -m 0700 "$work/runtime" "$work/config"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
-timeout 900 openbox --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
+timeout 900 openbox --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
 wm_pid=$!
 tries=0
 until [ -e "$work/wm-ready" ]; do

@@ -4,10 +4,11 @@
 // The program's one window, built from the tables of ui/Layout.h.
 //
 // Form1Window owns the conversion handlers (logic::Form1) and the field model
-// they work on, which reads and writes the window's text boxes directly. The
-// eight buttons' clicks are the only events it handles; each runs its handler
-// to completion through dispatchClick, which keeps a failure from reaching the
-// event loop.
+// they work on, which reads and writes the window's text boxes directly. Of
+// its controls' events it handles only the eight buttons' clicks; each runs
+// its handler to completion through dispatchClick, which keeps a failure from
+// reaching the event loop. Its own show and move events serve only to centre
+// it, frame included, when it opens.
 
 #include "logic/Form1.h"
 #include "ui/LineEditFields.h"
@@ -27,10 +28,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
     void wireClicks();
+    void centreOnScreen();
+    void centreOnceFramed();
+
+    bool m_centredWithFrame = false;
 
     QPixmap m_background;
     LineEditFields m_fields;

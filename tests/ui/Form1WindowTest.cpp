@@ -31,7 +31,25 @@ QString inLocale(QString text, QChar separator)
     return text.replace(QLatin1Char(','), separator);
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
+
+// The keyboard focus needs the window to be active, which is the window
+// system's to grant: X11 window managers and the offscreen platform activate
+// a new window; a Wayland compositor may decline, and a client there cannot
+// activate itself, so such a test is skipped rather than failed.
+#define WAIT_UNTIL_ACTIVE()                                                                              \
+    do {                                                                                                 \
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); }, 5000)) { \
+            if (onWayland())                                                                             \
+                QSKIP("the Wayland compositor did not activate the window; a client cannot do so");      \
+            QFAIL("the window was not activated");                                                       \
+        }                                                                                                \
+    } while (false)
 
 class Form1WindowTest : public QObject {
     Q_OBJECT
@@ -300,7 +318,7 @@ const char* const kTabCycle[] = {
 void Form1WindowTest::tabCycle()
 {
     open();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    WAIT_UNTIL_ACTIVE();
     QCOMPARE(QApplication::focusWidget(), control("a"));
     for (std::size_t n = 1; n <= std::size(kTabCycle); ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -312,7 +330,7 @@ void Form1WindowTest::tabCycle()
 void Form1WindowTest::shiftTabCycleReversed()
 {
     open();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    WAIT_UNTIL_ACTIVE();
     const std::size_t count = std::size(kTabCycle);
     for (std::size_t n = 1; n <= count; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -324,7 +342,7 @@ void Form1WindowTest::shiftTabCycleReversed()
 void Form1WindowTest::pictureBoxIgnoresKeysAndClicks()
 {
     open();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    WAIT_UNTIL_ACTIVE();
     QWidget* picture = control("Picture1");
     QTest::mouseClick(picture, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), control("a")); // a click does not take the focus

@@ -1,0 +1,70 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# run-on-wayland.sh SEAT_MODULE PROGRAM [ARGS...]
+#
+# Runs one window test program on Qt's Wayland platform plugin, under a
+# compositor of its own: weston with its headless backend and its desktop
+# shell. The headless backend has no input devices; SEAT_MODULE (built from
+# weston-test-seat.c) gives the compositor a seat with a keyboard and a
+# pointer, as every desktop has, so that windows receive the keyboard focus
+# and the clipboard works. The compositor is started here and stopped when
+# the program ends, however it ends; the program's exit status is this
+# script's.
+set -eu
+
+seat_module=$1
+program=$2
+shift 2
+case $seat_module in
+/*) ;;
+*) seat_module="$PWD/$seat_module" ;; # weston looks for relative names in its own folder
+esac
+
+command -v weston >/dev/null || { echo "run-on-wayland.sh: weston is not installed" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-wayland.XXXXXX")
+weston_pid=
+test_pid=
+cleanup() {
+    status=$?
+    [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null || true
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in "$work/weston.log"; do
+            [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
+        done
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+mkdir -m 0700 "$work/runtime" "$work/config"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+socket=wayland-test
+
+# No screen lock (idle time 0). The compositor runs under `timeout` as well,
+# so that it goes even if this script is killed outright; its own clients
+# (the shell's panel and the on-screen keyboard) end with it.
+timeout 900 weston --backend=headless-backend.so --width=1024 --height=768 --no-config --idle-time=0 \
+    --socket="$socket" --modules="$seat_module" >"$work/weston.log" 2>&1 &
+weston_pid=$!
+tries=0
+until [ -S "$XDG_RUNTIME_DIR/$socket" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$weston_pid" 2>/dev/null; then
+        echo "run-on-wayland.sh: weston did not start" >&2
+        cat "$work/weston.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+unset DISPLAY
+# In the background, so that a signal to this script stops it at once.
+WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland timeout --kill-after=5 100 "$program" "$@" &
+test_pid=$!
+wait "$test_pid"

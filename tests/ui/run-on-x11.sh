@@ -1,0 +1,87 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# run-on-x11.sh PROGRAM [ARGS...]
+#
+# Runs one window test program on Qt's X11 platform plugin, as on a desktop:
+# on a display of its own (Xvfb, which picks a free display number itself),
+# under a window manager (openbox), which frames and activates windows. Both
+# are started here and stopped when the program ends, however it ends; the
+# program's exit status is this script's.
+set -eu
+
+program=$1
+shift
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-x11.XXXXXX")
+xvfb_pid=
+wm_pid=
+test_pid=
+cleanup() {
+    status=$?
+    [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in "$work/xvfb.log" "$work/wm.log"; do
+            [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
+        done
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+for tool in Xvfb xauth openbox; do
+    command -v "$tool" >/dev/null || { echo "run-on-x11.sh: $tool is not installed" >&2; exit 1; }
+done
+
+# Only holders of this cookie may connect. The server takes every cookie in
+# its authority file, whatever display it is filed under; the client looks
+# it up under the display's number, added once the number is known.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+export XAUTHORITY="$work/Xauthority"
+: >"$XAUTHORITY"
+xauth -q add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+
+# The servers run under `timeout` as well, so that they go even if this
+# script is killed outright.
+timeout 900 Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" -screen 0 1024x768x24 \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+tries=0
+until [ -s "$work/display" ] && grep -q . "$work/display"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "run-on-x11.sh: Xvfb did not start" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+display=":$(head -n 1 "$work/display")"
+xauth -q add "$display" MIT-MAGIC-COOKIE-1 "$cookie"
+export DISPLAY="$display"
+
+mkdir -m 0700 "$work/runtime" "$work/config"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+timeout 900 openbox --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
+wm_pid=$!
+tries=0
+until [ -e "$work/wm-ready" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        echo "run-on-x11.sh: openbox did not start" >&2
+        cat "$work/wm.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+unset WAYLAND_DISPLAY
+# In the background, so that a signal to this script stops it at once.
+QT_QPA_PLATFORM=xcb timeout --kill-after=5 100 "$program" "$@" &
+test_pid=$!
+wait "$test_pid"

@@ -6,9 +6,10 @@
 // cost of Qt, the platform plugin and the picture.
 //
 // Built a second time with MINIMAL_WINDOW_TEXT: the same window with one line
-// of Greek text in the default font, which adds what drawing any text at all
-// costs (fontconfig, a font engine, glyphs), a cost every window with a
-// caption pays.
+// of Greek text in the bold face most of dmsconv's controls use, which adds
+// what drawing any text at all costs (fontconfig, a font engine, glyphs), a
+// cost every window with a caption pays. This one is the floor dmsconv is
+// measured against.
 
 #include <QApplication>
 #include <QLabel>
@@ -26,7 +27,11 @@ public:
         setWindowTitle(QStringLiteral("ΒΕΡΤΙΜΟΣ - GPS"));
         setFixedSize(696, 548);
 #ifdef MINIMAL_WINDOW_TEXT
+        QFont bold(QStringLiteral("Liberation Sans"));
+        bold.setPixelSize(24);
+        bold.setBold(true);
         auto* caption = new QLabel(QStringLiteral("Υπολογισμοί βερτίμησης"), this);
+        caption->setFont(bold);
         caption->setGeometry(320, 32, 337, 25);
 #endif
     }

@@ -12,6 +12,7 @@
 #include "logic/Form1.h"
 #include "ui/LineEditFields.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
@@ -36,6 +37,12 @@ private:
     LineEditFields m_fields;
     logic::Form1 m_form;
 };
+
+// The window's font, from the layout table. The program makes it the
+// application font too: a text box lays out its text while it is being
+// built, before its own font applies, and would otherwise load Qt's default
+// face, which the window never shows.
+QFont windowFont();
 
 // The decimal separator of the user's locale (LC_ALL, then LC_NUMERIC, then
 // LANG): ',' under el_GR.UTF-8.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program can do to show what the window shows at
 // start: a fixed-size top-level widget of the same client size that paints the
-// same camouflage picture, embedded the same way. The start-up benchmark runs
-// it beside dmsconv to tell the cost of the window's own controls from the
-// cost of Qt, the platform plugin and the picture.
+// same camouflage picture, as a JPEG resource decoded at start, the usual way
+// for a Qt program (dmsconv decodes it when it is built). The start-up
+// benchmark runs it beside dmsconv to tell the cost of the window's own
+// controls from the cost of Qt, the platform plugin and the picture.
 //
 // Built a second time with MINIMAL_WINDOW_TEXT: the same window with one line
 // of Greek text in the bold face most of dmsconv's controls use, which adds

@@ -13,7 +13,7 @@
 #include "ui/LineEditFields.h"
 
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 namespace ui {
@@ -33,7 +33,7 @@ private:
     void buildControls();
     void wireClicks();
 
-    QPixmap m_background;
+    QImage m_background; // read-only data, see ui/Pictures.h
     LineEditFields m_fields;
     logic::Form1 m_form;
 };

@@ -19,8 +19,6 @@
 // program cannot be measured. Standard C++ and POSIX only.
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +32,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,8 +130,9 @@ public:
             number.append(buf, static_cast<std::size_t>(n));
         }
         close(fds[0]);
-        if (number.find('\n') != std::string::npos)
-            m_display = ":" + number.substr(0, number.find('\n'));
+        const std::size_t end = number.find('\n');
+        if (end != std::string::npos)
+            m_display = std::string(":").append(number, 0, end);
         else
             std::fprintf(stderr, "startup_bench: Xvfb did not start\n");
     }

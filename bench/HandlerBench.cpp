@@ -286,9 +286,9 @@ int printSummary(const SummaryReporter& r)
         const double qt = r.ns(name + "_QLocale");
         std::printf("  %-15s %9.0f ns %9.0f ns %9.0f ns %15.2f %17.2f\n", (name + "_Click").c_str(),
                     handler, floor, qt, handler / floor, handler / qt);
-        std::printf("  goal: %s handler/floor <= 2.00: %.2f  %s\n", click, handler / floor,
+        std::printf("  goal: %s handler/floor <= 2.00: %.3f  %s\n", click, handler / floor,
                     verdict(handler <= 2 * floor));
-        std::printf("  goal: %s handler/QLocale < 1.00: %.2f  %s\n", click, handler / qt,
+        std::printf("  goal: %s handler/QLocale < 1.00: %.3f  %s\n", click, handler / qt,
                     verdict(handler < qt));
     }
 

@@ -389,7 +389,7 @@ int measurePlatform(const Options& options, const std::string& platform)
     auto goal = [&](const char* what, double ratio) {
         const bool met = ratio <= kGoal;
         missed += met ? 0 : 1;
-        std::printf("  goal: %-11s <= %.2f x %s: %.2f  %s\n", what, kGoal, floorName.c_str(), ratio,
+        std::printf("  goal: %-11s <= %.2f x %s: %.3f  %s\n", what, kGoal, floorName.c_str(), ratio,
                     met ? "MET" : "MISSED");
     };
     goal("first frame", m.frameMs / floor.frameMs);

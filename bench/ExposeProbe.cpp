@@ -10,14 +10,25 @@
 //                                program has built it and called show()
 //   exposeprobe: exposed <ns>    that window is exposed and its first frame
 //                                painted
-//   exposeprobe: peak-rss <kB>   VmHWM of the process, a moment later
+//   exposeprobe: cpu <ns>        CPU time the process has used (user and
+//                                system), a moment later, when it is idle
+//   exposeprobe: peak-rss <kB>   VmHWM of the process, at the same moment
 //
-// and then ends the program through QCoreApplication::quit(), as closing the
-// window would.
+// and then ends the program at once with exit status 0. What a program does
+// when it closes is not part of its start-up, so it is not run: that keeps
+// it out of the instruction counts taken under callgrind, which end with the
+// process.
+//
+// With EXPOSEPROBE_SCREENSHOT=FILE.png set, it first saves the window as the
+// platform shows it to that file, so that a change can be checked to leave
+// the picture pixel for pixel the same.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGenericPlugin>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,14 +36,18 @@
 #include <cstring>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace {
 
-long long monotonicNanoseconds()
+long long nanoseconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
 }
+
+long long monotonicNanoseconds() { return nanoseconds(CLOCK_MONOTONIC); }
 
 long peakResidentKilobytes()
 {
@@ -51,8 +66,9 @@ long peakResidentKilobytes()
     return kb;
 }
 
-// How long the window runs after its first frame before the peak is read:
-// long enough for anything queued at start to have happened.
+// How long the window runs after its first frame before the CPU time and the
+// peak are read: long enough for anything queued at start to have happened,
+// so that the program is idle by then.
 constexpr int kSettleMs = 300;
 
 class ExposeProbe : public QObject {
@@ -81,12 +97,16 @@ protected:
         m_exposed = true;
         // The expose event paints the first frame when it is delivered; the
         // zero timer runs right after that delivery.
-        QTimer::singleShot(0, this, [] {
+        QTimer::singleShot(0, this, [window = QPointer<QWindow>(window)] {
             report("exposed", monotonicNanoseconds());
-            QTimer::singleShot(kSettleMs, [] {
+            QTimer::singleShot(kSettleMs, [window] {
+                report("cpu", nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+                const QString shot = qEnvironmentVariable("EXPOSEPROBE_SCREENSHOT");
+                if (window && !shot.isEmpty())
+                    window->screen()->grabWindow(window->winId()).save(shot);
                 std::fprintf(stderr, "exposeprobe: peak-rss %ld\n", peakResidentKilobytes());
                 std::fflush(stderr);
-                QCoreApplication::quit();
+                _exit(0);
             });
         });
         return false;

@@ -17,12 +17,17 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -137,8 +142,9 @@ void Command2_Click_LongTextInF(benchmark::State& state)
 
 // No handler reads w; Command1_Click only overwrites it with its result. A
 // long text there costs only its release when the result replaces it, so the
-// text is put back, untimed, before every click. Length 0 is the same loop
-// with an empty w: the cost of the click and of the timer pauses alone.
+// text is put back before every click, and only the click is timed, by the
+// benchmark itself: pausing Google Benchmark's timer costs more than a click,
+// and subtracting that cost measured apart left figures below zero.
 void Command1_Click_LongTextInW(benchmark::State& state)
 {
     logic::MemoryFields fields;
@@ -146,10 +152,11 @@ void Command1_Click_LongTextInW(benchmark::State& state)
     const std::u16string text = longDecimal(static_cast<std::size_t>(state.range(0)));
     logic::Form1 form(fields, u',');
     for (auto _ : state) {
-        state.PauseTiming();
-        fields.setText(Field::w, state.range(0) == 0 ? std::u16string() : text);
-        state.ResumeTiming();
+        fields.setText(Field::w, text);
+        const auto start = std::chrono::steady_clock::now();
         form.Command1_Click();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -175,12 +182,13 @@ void registerAll()
         inF->Arg(length);
     inF->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-    // Putting the text back is not timed but takes time of its own: a fixed
-    // count of clicks keeps the longest text to a few seconds.
-    for (std::int64_t length : {std::int64_t{0}, kLengths[0], kLengths[1], kLengths[2]}) {
+    // Putting the text back takes time of its own: a fixed count of clicks
+    // keeps the longest text to a few seconds.
+    for (std::int64_t length : kLengths) {
         benchmark::RegisterBenchmark("Command1_Click_LongTextInW", &Command1_Click_LongTextInW)
             ->Arg(length)
-            ->Iterations(std::clamp<std::int64_t>(200'000'000 / std::max<std::int64_t>(length, 1), 50, 20'000))
+            ->Iterations(std::clamp<std::int64_t>(200'000'000 / length, 50, 20'000))
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true);
@@ -189,13 +197,29 @@ void registerAll()
 
 // --- the figures the goals are about ------------------------------------------
 
-// Keeps the median CPU time per click of every benchmark, in nanoseconds.
+// Keeps the median time per click of every benchmark, in nanoseconds: the
+// time the benchmark measured itself where it did, else the CPU time.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    explicit SummaryReporter(OutputOptions options)
+        : ConsoleReporter(options)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
+        std::vector<Run> shown = runs;
+        for (Run& run : shown) {
+            // Google Benchmark takes the standard deviation as the square root
+            // of a difference of two sums, which rounding can make slightly
+            // negative when the repetitions hardly differ: the true figure is 0.
+            if (run.run_type == Run::RT_Aggregate && std::isnan(run.real_accumulated_time))
+                run.real_accumulated_time = 0;
+            if (run.run_type == Run::RT_Aggregate && std::isnan(run.cpu_accumulated_time))
+                run.cpu_accumulated_time = 0;
+        }
+        ConsoleReporter::ReportRuns(shown);
+        for (const Run& run : shown) {
             if (run.error_occurred)
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
@@ -203,7 +227,9 @@ public:
             std::string key = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 key += "/" + run.run_name.args;
-            m_ns[key] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const bool manual = run.run_name.time_type == "manual_time";
+            const double time = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            m_ns[key] = time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
     }
 
@@ -219,8 +245,35 @@ private:
     std::map<std::string, double> m_ns;
 };
 
-void printSummary(const SummaryReporter& r)
+// Colour as Google Benchmark's own reporter would have it
+// (--benchmark_color=auto|true|false, auto by default): only on a terminal.
+benchmark::ConsoleReporter::OutputOptions outputOptions(int argc, char** argv)
 {
+    std::string color = "auto";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        constexpr std::string_view flag = "--benchmark_color=";
+        if (arg.substr(0, flag.size()) == flag)
+            color = std::string(arg.substr(flag.size()));
+    }
+    bool useColor = false;
+    if (color == "auto") {
+        const char* term = std::getenv("TERM");
+        useColor = isatty(STDOUT_FILENO) && term && std::string_view(term) != "dumb";
+    } else {
+        useColor = color == "true" || color == "yes" || color == "1";
+    }
+    return useColor ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
+// Prints the figures and whether each goal is met; returns the number missed.
+int printSummary(const SummaryReporter& r)
+{
+    int missed = 0;
+    auto verdict = [&missed](bool met) {
+        missed += met ? 0 : 1;
+        return met ? "MET" : "MISSED";
+    };
     std::printf("\nHandler cost per click (median CPU time of %d repetitions):\n", kRepetitions);
     std::printf("  %-15s %12s %12s %12s %15s %17s\n", "", "handler", "floor", "QLocale way",
                 "handler/floor", "handler/QLocale");
@@ -233,10 +286,13 @@ void printSummary(const SummaryReporter& r)
         const double qt = r.ns(name + "_QLocale");
         std::printf("  %-15s %9.0f ns %9.0f ns %9.0f ns %15.2f %17.2f\n", (name + "_Click").c_str(),
                     handler, floor, qt, handler / floor, handler / qt);
+        std::printf("  goal: %s handler/floor <= 2.00: %.3f  %s\n", click, handler / floor,
+                    verdict(handler <= 2 * floor));
+        std::printf("  goal: %s handler/QLocale < 1.00: %.3f  %s\n", click, handler / qt,
+                    verdict(handler < qt));
     }
-    std::printf("  goals: handler/floor <= 2.00, handler/QLocale < 1.00\n");
 
-    auto scale = [&r](const char* title, const std::string& name, double base) {
+    auto scale = [&r](const char* title, const std::string& name) {
         for (std::int64_t length : kLengths) {
             if (!r.has(name + "/" + std::to_string(length)))
                 return;
@@ -244,22 +300,23 @@ void printSummary(const SummaryReporter& r)
         std::printf("\n%s\n", title);
         std::printf("  %12s %14s %14s\n", "length", "per click", "per character");
         for (std::int64_t length : kLengths) {
-            const double ns = r.ns(name + "/" + std::to_string(length)) - base;
+            const double ns = r.ns(name + "/" + std::to_string(length));
             std::printf("  %12lld %11.1f us %11.3f ns\n", static_cast<long long>(length), ns / 1e3,
                         ns / static_cast<double>(length));
         }
-        const double small = r.ns(name + "/" + std::to_string(kLengths.front())) - base;
-        const double large = r.ns(name + "/" + std::to_string(kLengths.back())) - base;
-        std::printf("  10 M / 1 k characters: %.0f times the time for %.0f times the text\n",
-                    large / small, static_cast<double>(kLengths.back() / kLengths.front()));
+        const double small = r.ns(name + "/" + std::to_string(kLengths.front()));
+        const double large = r.ns(name + "/" + std::to_string(kLengths.back()));
+        std::printf("  10 M / 1 k characters: %.0f times the time for %.0f times the text\n", large / small,
+                    static_cast<double>(kLengths.back() / kLengths.front()));
     };
     scale("Command2_Click with a long valid text in f (reads it three times, parses it twice):",
-          "Command2_Click_LongTextInF", 0.0);
-    const double base = r.ns("Command1_Click_LongTextInW/0");
-    if (r.has("Command1_Click_LongTextInW/0"))
-        std::printf("\n(Command1_Click with an empty w, timer pauses included: %.0f ns; subtracted below)", base);
-    scale("Command1_Click with a long text in w (never read; released when the result replaces it):",
-          "Command1_Click_LongTextInW", base);
+          "Command2_Click_LongTextInF");
+    scale("Command1_Click with a long text in w (never read; released when the result replaces it;\n"
+          "the click alone timed):",
+          "Command1_Click_LongTextInW");
+    if (missed > 0)
+        std::printf("\nhandler_bench: %d goal%s MISSED\n", missed, missed == 1 ? "" : "s");
+    return missed;
 }
 
 // The benchmarks mean nothing if the three ways do not compute the same texts.
@@ -315,12 +372,12 @@ int main(int argc, char** argv)
         return 1;
     }
     registerAll();
+    const auto options = outputOptions(argc, argv); // before Initialize takes the flags out
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    SummaryReporter reporter;
+    SummaryReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printSummary(reporter);
-    return 0;
+    return printSummary(reporter) > 0 ? 1 : 0;
 }

@@ -13,7 +13,8 @@
 #include "logic/Form1.h"
 #include "ui/LineEditFields.h"
 
-#include <QPixmap>
+#include <QFont>
+#include <QImage>
 #include <QWidget>
 
 namespace ui {
@@ -39,10 +40,16 @@ private:
 
     bool m_centredWithFrame = false;
 
-    QPixmap m_background;
+    QImage m_background; // read-only data, see ui/Pictures.h
     LineEditFields m_fields;
     logic::Form1 m_form;
 };
+
+// The window's font, from the layout table. The program makes it the
+// application font too: a text box lays out its text while it is being
+// built, before its own font applies, and would otherwise load Qt's default
+// face, which the window never shows.
+QFont windowFont();
 
 // The decimal separator of the user's locale (LC_ALL, then LC_NUMERIC, then
 // LANG): ',' under el_GR.UTF-8.

@@ -33,6 +33,11 @@ inline constexpr Rgb kDarkGreen{0, 128, 0};
 // (button face and text, label text).
 inline constexpr std::optional<Rgb> kDefault{};
 
+// The standard control-text colour of the scheme the window was designed in:
+// what a label with the default text colour shows on the background the table
+// fixes for it, whatever the desktop's own scheme.
+inline constexpr Rgb kDesignControlText{0, 0, 0};
+
 enum class Kind { Label, TextBox, Button, Picture };
 
 enum class Weight { Regular, Bold };

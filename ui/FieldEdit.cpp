@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FieldEdit.h"
 
+#include "ui/FieldEditAccessible.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -12,44 +20,288 @@ namespace ui {
 namespace {
 // The sunken 3-D border: two pixels on each side.
 constexpr int kBorder = 2;
-constexpr int kUnlimited = std::numeric_limits<int>::max();
+
+// Characters that end a line: CR (also the first of CRLF), LF, LINE
+// SEPARATOR, PARAGRAPH SEPARATOR. A single-line box keeps what comes before.
+bool isLineBreak(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    return u == u'\r' || u == u'\n' || u == u'\u2028' || u == u'\u2029';
+}
+
+QStringView firstLine(QStringView text)
+{
+    const auto end = std::find_if(text.begin(), text.end(), isLineBreak);
+    return text.first(end - text.begin());
+}
+
+// Characters (code points) in `text`: a surrogate pair counts as one.
+qsizetype characterCount(QStringView text)
+{
+    qsizetype lowSurrogates = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            ++lowSurrogates;
+    }
+    return text.size() - lowSurrogates;
+}
+
+// The first `characters` characters of `text`, never half a surrogate pair.
+QStringView firstCharacters(QStringView text, qsizetype characters)
+{
+    qsizetype units = 0;
+    for (qsizetype taken = 0; taken < characters && units < text.size(); ++taken) {
+        const bool pair = text[units].isHighSurrogate() && units + 1 < text.size()
+                          && text[units + 1].isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.first(units);
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&FieldEditAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 } // namespace
 
 FieldEdit::FieldEdit(int userLimit, QWidget* parent)
     : QLineEdit(parent)
     , m_userLimit(userLimit)
 {
+    installAccessibleFactory();
     // The border is drawn by paintEvent; the style's own frame would take
     // more room and look different from the other sunken boxes.
     setFrame(false);
     setTextMargins(kBorder, kBorder, kBorder, kBorder);
-    fitMaxLengthToText();
-    // After any change, by the user or by a handler, so that a handler's
-    // long text lets the user delete but never add.
-    connect(this, &QLineEdit::textChanged, this, &FieldEdit::fitMaxLengthToText);
+    // Never cut anything: the limit is applied where text comes in.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void FieldEdit::writeText(const QString& text)
 {
-    // Only raise the limit here: lowering it below the current text would
-    // cut that text (and report the cut as a change) before it is replaced.
-    if (text.size() > maxLength())
-        setMaxLength(static_cast<int>(text.size()));
     setText(text);
-    fitMaxLengthToText(); // also when the text was already the same
     setCursorPosition(0);
 }
 
-void FieldEdit::fitMaxLengthToText()
+QString FieldEdit::admissible(QStringView inserted, int start, int end) const
 {
-    const int wanted = m_userLimit == 0 ? kUnlimited : std::max(m_userLimit, static_cast<int>(text().size()));
-    if (wanted == maxLength())
+    const QStringView line = firstLine(inserted);
+    if (m_userLimit == 0)
+        return line.toString();
+    const QString current = text();
+    start = std::clamp(start, 0, static_cast<int>(current.size()));
+    end = std::clamp(end, start, static_cast<int>(current.size()));
+    const QStringView kept(current);
+    const qsizetype keptCharacters = characterCount(kept.first(start)) + characterCount(kept.sliced(end));
+    const qsizetype room = std::max<qsizetype>(0, m_userLimit - keptCharacters);
+    return firstCharacters(line, room).toString();
+}
+
+bool FieldEdit::replaceFromUser(int start, int end, const QString& inserted)
+{
+    const QString fitting = admissible(inserted, start, end);
+    if (fitting.isEmpty() && !inserted.isEmpty())
+        return false;
+    separateUndoStep();
+    if (end > start)
+        setSelection(start, end - start);
+    else
+        setCursorPosition(start);
+    if (!fitting.isEmpty())
+        insert(fitting);
+    else if (end > start)
+        del();
+    separateUndoStep();
+    return true;
+}
+
+bool FieldEdit::insertFromUser(const QString& inserted)
+{
+    if (hasSelectedText())
+        return replaceFromUser(selectionStart(), selectionEnd(), inserted);
+    return replaceFromUser(cursorPosition(), cursorPosition(), inserted);
+}
+
+void FieldEdit::separateUndoStep()
+{
+    // The line control starts a new undo step whenever its cursor moves, so
+    // step away and back, keeping the selection as it was.
+    const int length = static_cast<int>(text().size());
+    if (length == 0)
         return;
-    // setMaxLength() sets the text again, which moves the cursor to the end;
-    // the user deleting inside a long result keeps the cursor where it was.
     const int cursor = cursorPosition();
-    setMaxLength(wanted);
+    const int start = selectionStart();
+    const int selected = selectionLength();
+    setCursorPosition(cursor < length ? cursor + 1 : cursor - 1);
     setCursorPosition(cursor);
+    if (selected > 0) {
+        if (cursor == start)
+            setSelection(start + selected, -selected);
+        else
+            setSelection(start, selected);
+    }
+}
+
+void FieldEdit::paste()
+{
+    pasteFrom(QClipboard::Clipboard);
+}
+
+void FieldEdit::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    insertFromUser(QGuiApplication::clipboard()->text(mode));
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly()) {
+            // Ctrl+Shift+Insert pastes the selection where the desktop has one.
+            const bool selection = event->key() == Qt::Key_Insert
+                                   && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                                   && QGuiApplication::clipboard()->supportsSelection();
+            pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        }
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The line control inserts the key's text over the selection when the key
+    // is no command; commands match on the key, so cutting the text that
+    // goes with one changes nothing.
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const QString fitting = admissible(typed, start, end);
+    if (fitting == typed) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent cut(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                  event->nativeVirtualKey(), event->nativeModifiers(), fitting, event->isAutoRepeat(),
+                  event->count(), event->device());
+    QLineEdit::keyPressEvent(&cut);
+    event->setAccepted(cut.isAccepted());
+}
+
+void FieldEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A middle click pastes the desktop's selection where there is one (the
+    // press has already moved the cursor to the click).
+    const bool pastesSelection = event->button() == Qt::MiddleButton && !isReadOnly()
+                                 && QGuiApplication::clipboard()->supportsSelection();
+    if (!pastesSelection) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    deselect();
+    pasteFrom(QClipboard::Selection);
+    // The rest of the release, without the line edit's own paste.
+    QMouseEvent rest(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                     Qt::NoButton, event->buttons(), event->modifiers(), event->pointingDevice());
+    QLineEdit::mouseReleaseEvent(&rest);
+    event->setAccepted(rest.isAccepted());
+}
+
+void FieldEdit::dropEvent(QDropEvent* event)
+{
+    const QString dropped = event->mimeData()->text();
+    if (dropped.isNull() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // A drop inserts at the drop point and replaces nothing.
+    const int at = cursorPositionAt(event->position().toPoint());
+    const QString fitting = admissible(dropped, at, at);
+    if (fitting == dropped) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // A cut drop is a copy: moving would delete from the source the part
+    // that did not go in. Where the source offers no copy, it is refused.
+    if (fitting.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
+    QMimeData cutData;
+    cutData.setText(fitting);
+    QDropEvent cut(event->position(), Qt::CopyAction, &cutData, event->buttons(), event->modifiers());
+    QLineEdit::dropEvent(&cut);
+    if (cut.isAccepted()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The commit goes in over the selection and over the replacement range,
+    // which is relative to the cursor once the selection is gone.
+    QString rest = text();
+    int cursor = cursorPosition();
+    if (hasSelectedText()) {
+        rest.remove(selectionStart(), selectionLength());
+        cursor = selectionStart();
+    }
+    const int size = static_cast<int>(rest.size());
+    const int from = std::clamp(cursor + event->replacementStart(), 0, size);
+    const int to = std::clamp(from + event->replacementLength(), from, size);
+    const qsizetype keptCharacters =
+        characterCount(QStringView(rest).first(from)) + characterCount(QStringView(rest).sliced(to));
+    QString fitting = firstLine(committed).toString();
+    if (m_userLimit != 0)
+        fitting = firstCharacters(fitting, std::max<qsizetype>(0, m_userLimit - keptCharacters)).toString();
+    if (fitting == committed) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    if (!fitting.isEmpty())
+        cut.setCommitString(fitting, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->setAccepted(cut.isAccepted());
+}
+
+QVariant FieldEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImMaximumTextLength && m_userLimit != 0)
+        return m_userLimit;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr)
+        return;
+    // The menu's Paste calls QLineEdit::paste() directly; route it here. It
+    // is known by its caption, as QLineEdit names it (before the shortcut).
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != pasteCaption)
+            continue;
+        action->setObjectName(QStringLiteral("edit-paste"));
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, &FieldEdit::paste);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void FieldEdit::paintEvent(QPaintEvent* event)

@@ -1,19 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <QStringView>
 
 namespace ui {
 
 // A text box of the window: single line, editable, with a sunken 3-D border.
 //
-// The user may not type, paste, drop or compose more than userLimit()
-// characters (0: no limit), but a handler's write through writeText() is kept
-// whole, however long. QLineEdit alone cannot do both: setText() cuts the text
-// to maxLength(), and setMaxLength() cuts the current text. So maxLength() is
-// kept at max(userLimit(), length of the text): it never cuts, and every path
-// by which the user inserts text (all of which honour maxLength()) stops at
-// the limit, or, while a handler's longer text is shown, cannot add to it.
+// The user may not put more than userLimit() characters into it (0: no
+// limit), where a character is a Unicode code point, so that a character
+// outside the Basic Multilingual Plane counts as one. A handler's write
+// through writeText() is kept whole, however long.
+//
+// QLineEdit's own maxLength() counts UTF-16 units and cuts every setText(),
+// so it is set out of the way (no limit) and the limit is applied here, where
+// each user insertion comes in and before it reaches the line control and
+// its undo history: typing, paste (keys, context menu, middle click), drop,
+// input-method commit and the accessibility interface. Each insertion keeps
+// only its text before the first line break and is cut, at a character
+// boundary, to the room the limit leaves once the text it replaces is gone.
+// It never pushes out text already there; an insertion of which nothing is
+// left changes nothing. Since only admitted insertions ever reach the line
+// control, undo and redo give back only texts that were really shown.
+//
+// Callers inside the program use writeText(); QLineEdit::setText() and
+// QLineEdit::insert() called through a QLineEdit pointer bypass the limit.
 class FieldEdit final : public QLineEdit {
     Q_OBJECT
 
@@ -25,11 +38,41 @@ public:
     // Replaces the whole text and shows it from its start, as a handler's write.
     void writeText(const QString& text);
 
+    // Replaces the units [start, end) of the text with what fits of
+    // `inserted`, as the user would by selecting them and typing. Returns
+    // false, changing nothing, when none of a non-empty `inserted` fits.
+    bool replaceFromUser(int start, int end, const QString& inserted);
+
+    // Inserts what fits of `inserted` over the selection or at the cursor.
+    bool insertFromUser(const QString& inserted);
+
+    // What of `inserted` may go in when the units [start, end) of the text
+    // are replaced: its first line, cut to the room the limit leaves.
+    QString admissible(QStringView inserted, int start, int end) const;
+
+    // Tells input methods the limit rather than QLineEdit's unlimited maxLength().
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    // Hides QLineEdit::paste(), so that the context menu and any caller
+    // through FieldEdit paste within the limit.
+    void paste();
+
+    void pasteFrom(QClipboard::Mode mode);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void fitMaxLengthToText();
+    friend class FieldEditAccessible; // places characters from cursorRect()
+
+    // Marks the next change as a step of its own in the undo history.
+    void separateUndoStep();
 
     int m_userLimit;
 };

@@ -106,6 +106,30 @@ bool FieldEdit::replaceFromUser(int start, int end, const QString& inserted)
     const QString fitting = admissible(inserted, start, end);
     if (fitting.isEmpty() && !inserted.isEmpty())
         return false;
+    replaceAdmitted(start, end, fitting);
+    return true;
+}
+
+bool FieldEdit::insertFromUser(const QString& inserted)
+{
+    if (hasSelectedText())
+        return replaceFromUser(selectionStart(), selectionEnd(), inserted);
+    return replaceFromUser(cursorPosition(), cursorPosition(), inserted);
+}
+
+void FieldEdit::replaceAdmitted(int start, int end, const QString& fitting)
+{
+    if (fitting.size() > kLargestUndoableInsertion) {
+        // The line control would keep one undo record per character (20
+        // bytes each, in a vector that doubles as it grows): hundreds of
+        // megabytes for a text of ten million. The insertion replaces the
+        // whole text instead, and the undo history starts afresh from it.
+        QString whole = text();
+        whole.replace(start, end - start, fitting);
+        setText(whole);
+        setCursorPosition(start + static_cast<int>(fitting.size()));
+        return;
+    }
     separateUndoStep();
     if (end > start)
         setSelection(start, end - start);
@@ -116,14 +140,6 @@ bool FieldEdit::replaceFromUser(int start, int end, const QString& inserted)
     else if (end > start)
         del();
     separateUndoStep();
-    return true;
-}
-
-bool FieldEdit::insertFromUser(const QString& inserted)
-{
-    if (hasSelectedText())
-        return replaceFromUser(selectionStart(), selectionEnd(), inserted);
-    return replaceFromUser(cursorPosition(), cursorPosition(), inserted);
 }
 
 void FieldEdit::separateUndoStep()
@@ -155,7 +171,19 @@ void FieldEdit::pasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    insertFromUser(QGuiApplication::clipboard()->text(mode));
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const QString fitting = admissible(pasted, start, end);
+    if (fitting.isEmpty() && !pasted.isEmpty())
+        return;
+    // A paste that goes in whole is the line edit's own, an undo step of its own.
+    if (mode == QClipboard::Clipboard && fitting.size() == pasted.size()
+        && pasted.size() <= kLargestUndoableInsertion) {
+        QLineEdit::paste();
+        return;
+    }
+    replaceAdmitted(start, end, fitting);
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event)

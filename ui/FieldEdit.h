@@ -71,6 +71,13 @@ protected:
 private:
     friend class FieldEditAccessible; // places characters from cursorRect()
 
+    // Puts in `fitting`, already admitted, over the units [start, end).
+    void replaceAdmitted(int start, int end, const QString& fitting);
+
+    // Insertions longer than this (in UTF-16 units) replace the whole text
+    // rather than adding to the undo history (see replaceAdmitted()).
+    static constexpr qsizetype kLargestUndoableInsertion = 1 << 16;
+
     // Marks the next change as a step of its own in the undo history.
     void separateUndoStep();
 

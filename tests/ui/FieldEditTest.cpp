@@ -101,6 +101,7 @@ private slots:
     void pasteOverSelectionInEveryLimitedField_data();
     void pasteOverSelectionInEveryLimitedField();
     void longResultThenPasteThenUndo();
+    void hugePasteIntoWComesBackWhole();
 
 private:
     FieldEdit* openField(int limit, const QString& initial);
@@ -470,6 +471,32 @@ void FieldEditTest::longResultThenPasteThenUndo()
     QCOMPARE(j->text(), kNineteen);
     QTest::keyClick(j, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(j->text(), kTwentyFive.left(17));
+}
+
+void FieldEditTest::hugePasteIntoWComesBackWhole()
+{
+    // w has no limit: ten million characters go in and come back out whole,
+    // characters outside the Basic Multilingual Plane included.
+    const QString unit = QStringLiteral("0123456789,αβγ") + kGrin;
+    QString huge;
+    huge.reserve(10'000'000 + unit.size());
+    while (huge.size() < 10'000'000)
+        huge += unit;
+
+    ui::Form1Window window(u',');
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* w = window.findChild<FieldEdit*>(QStringLiteral("w"));
+    QVERIFY(w != nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::clipboard()->setText(huge);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->text().size(), huge.size());
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QApplication::clipboard()->text() == huge); // not QCOMPARE: no 20 MB failure message
 }
 
 QTEST_MAIN(FieldEditTest)

@@ -250,14 +250,25 @@ void FieldEdit::dropEvent(QDropEvent* event)
     // A drop inserts at the drop point and replaces nothing.
     const int at = cursorPositionAt(event->position().toPoint());
     const QString fitting = admissible(dropped, at, at);
-    if (fitting == dropped) {
+    const bool whole = fitting.size() == dropped.size();
+    if (whole && fitting.size() <= kLargestUndoableInsertion) {
         QLineEdit::dropEvent(event);
         return;
     }
     // A cut drop is a copy: moving would delete from the source the part
     // that did not go in. Where the source offers no copy, it is refused.
-    if (fitting.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+    if (fitting.isEmpty() || (!whole && !(event->possibleActions() & Qt::CopyAction))) {
         event->ignore();
+        return;
+    }
+    if (fitting.size() > kLargestUndoableInsertion) {
+        replaceAdmitted(at, at, fitting);
+        if (whole)
+            event->acceptProposedAction();
+        else {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        }
         return;
     }
     QMimeData cutData;
@@ -295,6 +306,18 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
     QString fitting = firstLine(committed).toString();
     if (m_userLimit != 0)
         fitting = firstCharacters(fitting, std::max<qsizetype>(0, m_userLimit - keptCharacters)).toString();
+    if (fitting.size() > kLargestUndoableInsertion && !(hasSelectedText() && event->replacementLength() != 0)) {
+        // Too large for the undo history: the preedit as the event says, the
+        // commit over the selection or the replacement range.
+        QInputMethodEvent preeditOnly(event->preeditString(), event->attributes());
+        const bool selected = hasSelectedText();
+        const int start = selected ? selectionStart() : from;
+        const int end = selected ? selectionEnd() : to;
+        replaceAdmitted(start, end, fitting);
+        QLineEdit::inputMethodEvent(&preeditOnly);
+        event->setAccepted(preeditOnly.isAccepted());
+        return;
+    }
     if (fitting == committed) {
         QLineEdit::inputMethodEvent(event);
         return;

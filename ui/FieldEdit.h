@@ -23,7 +23,9 @@ namespace ui {
 // boundary, to the room the limit leaves once the text it replaces is gone.
 // It never pushes out text already there; an insertion of which nothing is
 // left changes nothing. Since only admitted insertions ever reach the line
-// control, undo and redo give back only texts that were really shown.
+// control, undo and redo give back only texts that were really shown. An
+// insertion of more than kLargestUndoableInsertion units (only `w` takes
+// one) replaces the text as a whole and starts the undo history afresh.
 //
 // Callers inside the program use writeText(); QLineEdit::setText() and
 // QLineEdit::insert() called through a QLineEdit pointer bypass the limit.

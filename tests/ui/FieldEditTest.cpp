@@ -101,6 +101,8 @@ private slots:
     void pasteOverSelectionInEveryLimitedField_data();
     void pasteOverSelectionInEveryLimitedField();
     void longResultThenPasteThenUndo();
+    void largeInsertionLandsWholeAtTheCursor_data();
+    void largeInsertionLandsWholeAtTheCursor();
     void hugePasteIntoWComesBackWhole();
 
 private:
@@ -471,6 +473,30 @@ void FieldEditTest::longResultThenPasteThenUndo()
     QCOMPARE(j->text(), kNineteen);
     QTest::keyClick(j, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(j->text(), kTwentyFive.left(17));
+}
+
+void FieldEditTest::largeInsertionLandsWholeAtTheCursor_data()
+{
+    QTest::addColumn<int>("path");
+    for (const Path path : {Path::CtrlV, Path::Drop, Path::InputMethod, Path::Accessible})
+        QTest::addRow("%s", kPaths[static_cast<int>(path)].name) << static_cast<int>(path);
+}
+
+void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
+{
+    // Too large for the line control's per-character undo history: it goes
+    // in whole, where it was put, and undo gives back no text never shown.
+    QFETCH(int, path);
+    FieldEdit* edit = openField(0, QStringLiteral("ab"));
+    QVERIFY(edit != nullptr);
+    edit->setCursorPosition(1);
+    const QString large(200'000, u'7');
+    insertBy(static_cast<Path>(path), edit, large + QStringLiteral("\r\nlost"));
+    const QString expected = QStringLiteral("a") + large + QStringLiteral("b");
+    QVERIFY(edit->text() == expected);
+    QCOMPARE(edit->cursorPosition(), 1 + large.size());
+    edit->undo();
+    QVERIFY(edit->text() == expected);
 }
 
 void FieldEditTest::hugePasteIntoWComesBackWhole()

@@ -77,6 +77,21 @@ qsizetype characters(const QString& text)
     return text.toUcs4().size();
 }
 
+// Whether the platform's clipboard (or selection) gives back what the
+// program puts on it: not on a Wayland compositor without a seat.
+bool clipboardWorks(QClipboard::Mode mode = QClipboard::Clipboard)
+{
+    const QString probe = QStringLiteral("probe 1`");
+    QApplication::clipboard()->setText(probe, mode);
+    return QApplication::clipboard()->text(mode) == probe;
+}
+
+bool usesClipboard(Path path)
+{
+    return path == Path::CtrlV || path == Path::ShiftInsert || path == Path::ContextMenu
+           || path == Path::MiddleClick;
+}
+
 bool hasLineBreak(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar ch) {
@@ -269,6 +284,9 @@ void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine()
     QFETCH(QString, inserted);
     QFETCH(QString, expected);
     const auto how = static_cast<Path>(path);
+    if (usesClipboard(how)
+        && !clipboardWorks(how == Path::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard))
+        QSKIP("the platform's clipboard does not hold text here; the other paths are checked");
 
     FieldEdit* edit = openField(limit, initial);
     QVERIFY(edit != nullptr);
@@ -388,6 +406,8 @@ void FieldEditTest::cutDropIsACopy()
 
 void FieldEditTest::pasteIsAnUndoStepOfItsOwn()
 {
+    if (!clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
     // Typing, a cut paste, typing: undo takes back one of them at a time.
     FieldEdit* edit = openField(6, QString());
     QVERIFY(edit != nullptr);
@@ -431,6 +451,8 @@ void FieldEditTest::pasteOverSelectionInEveryLimitedField_data()
 
 void FieldEditTest::pasteOverSelectionInEveryLimitedField()
 {
+    if (!clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
     QFETCH(QString, name);
     QFETCH(int, limit);
     ui::Form1Window window(u',');
@@ -449,6 +471,8 @@ void FieldEditTest::pasteOverSelectionInEveryLimitedField()
 
 void FieldEditTest::longResultThenPasteThenUndo()
 {
+    if (!clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
     // 23,51 splits into a fraction of a second of 19 characters in j (17).
     ui::Form1Window window(u',');
     window.show();
@@ -487,6 +511,8 @@ void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
     // Too large for the line control's per-character undo history: it goes
     // in whole, where it was put, and undo gives back no text never shown.
     QFETCH(int, path);
+    if (usesClipboard(static_cast<Path>(path)) && !clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
     FieldEdit* edit = openField(0, QStringLiteral("ab"));
     QVERIFY(edit != nullptr);
     edit->setCursorPosition(1);
@@ -501,6 +527,8 @@ void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
 
 void FieldEditTest::hugePasteIntoWComesBackWhole()
 {
+    if (!clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
     // w has no limit: ten million characters go in and come back out whole,
     // characters outside the Basic Multilingual Plane included.
     const QString unit = QStringLiteral("0123456789,αβγ") + kGrin;

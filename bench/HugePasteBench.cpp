@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -125,13 +126,19 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     sendKey(w, Qt::Key_Home, Qt::NoModifier);
     const double keyMs = paintedAfter(&window, timer);
 
-    // Idle with the caret in w: only the caret's blink runs.
+    // Idle with the caret in w: only the caret's blink runs. What the key
+    // left to do is done first.
     w->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
-    QTimer::singleShot(static_cast<int>(idleSeconds * 1000), &app, &QCoreApplication::quit);
-    QApplication::exec();
+    // A loop of its own: QCoreApplication::quit() would close the window
+    // and count the closing as idle time.
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(idleSeconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     const double idlePercent = 100.0 * (cpuSeconds() - cpuBefore) / (static_cast<double>(idle.nsecsElapsed()) / 1e9);
 
     // The text comes back whole through copy.

@@ -10,6 +10,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -20,6 +24,8 @@ namespace ui {
 namespace {
 // The sunken 3-D border: two pixels on each side.
 constexpr int kBorder = 2;
+// QLineEdit's own space between its text margins and the text, left and right.
+constexpr int kLineMargin = 2;
 
 // Characters that end a line: CR (also the first of CRLF), LF, LINE
 // SEPARATOR, PARAGRAPH SEPARATOR. A single-line box keeps what comes before.
@@ -79,6 +85,22 @@ FieldEdit::FieldEdit(int userLimit, QWidget* parent)
     setTextMargins(kBorder, kBorder, kBorder, kBorder);
     // Never cut anything: the limit is applied where text comes in.
     setMaxLength(std::numeric_limits<int>::max());
+    // QLineEdit's line control, its child, blinks the caret with a timer, and
+    // each blink measures where the cursor is across the whole text: for a
+    // long text, drawn with a steady caret here, those blinks are held back.
+    for (QObject* child : children()) {
+        if (qstrcmp(child->metaObject()->className(), "QWidgetLineControl") == 0) {
+            m_lineControl = child;
+            child->installEventFilter(this);
+        }
+    }
+}
+
+bool FieldEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lineControl && event->type() == QEvent::Timer && showsLongText())
+        return true;
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void FieldEdit::writeText(const QString& text)
@@ -248,10 +270,12 @@ void FieldEdit::dropEvent(QDropEvent* event)
         return;
     }
     // A drop inserts at the drop point and replaces nothing.
-    const int at = cursorPositionAt(event->position().toPoint());
+    const bool longText = showsLongText();
+    const int at = longText ? longTextPositionAt(event->position().x())
+                            : cursorPositionAt(event->position().toPoint());
     const QString fitting = admissible(dropped, at, at);
     const bool whole = fitting.size() == dropped.size();
-    if (whole && fitting.size() <= kLargestUndoableInsertion) {
+    if (whole && fitting.size() <= kLargestUndoableInsertion && !longText) {
         QLineEdit::dropEvent(event);
         return;
     }
@@ -261,7 +285,7 @@ void FieldEdit::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (fitting.size() > kLargestUndoableInsertion) {
+    if (fitting.size() > kLargestUndoableInsertion || longText) {
         replaceAdmitted(at, at, fitting);
         if (whole)
             event->acceptProposedAction();
@@ -333,6 +357,8 @@ QVariant FieldEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImMaximumTextLength && m_userLimit != 0)
         return m_userLimit;
+    if (query == Qt::ImCursorRectangle && showsLongText())
+        return longTextCursorRect();
     return QLineEdit::inputMethodQuery(query);
 }
 
@@ -357,9 +383,192 @@ void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
 
 void FieldEdit::paintEvent(QPaintEvent* event)
 {
-    QLineEdit::paintEvent(event);
+    if (showsLongText())
+        paintLongText();
+    else
+        QLineEdit::paintEvent(event);
     QPainter painter(this);
     qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
+}
+
+QRect FieldEdit::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).adjusted(kLineMargin, 0, -kLineMargin, 0);
+}
+
+QString FieldEdit::shownPart(int* start) const
+{
+    const QString all = text();
+    const QRect area = textArea();
+    const QFontMetrics metrics(font());
+    // No character is narrower than two pixels, so this many units fill the area.
+    const int span = std::max(1, area.width() / 2 + 2);
+    const int cursor = cursorPosition();
+    int first = std::clamp(m_shownStart, 0, static_cast<int>(all.size()));
+    if (cursor < first)
+        first = cursor;
+    first = std::max(first, cursor - span);
+    // The first start from which the cursor still shows inside the area.
+    const int room = area.width() - style()->pixelMetric(QStyle::PM_TextCursorWidth);
+    int low = first;
+    int high = cursor;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (metrics.horizontalAdvance(QStringView(all).sliced(middle, cursor - middle).toString()) <= room)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    first = low;
+    if (first > 0 && first < all.size() && all[first].isLowSurrogate() && all[first - 1].isHighSurrogate())
+        ++first;
+    m_shownStart = first;
+    *start = first;
+    QString part = all.mid(first, span + 2);
+    // As QLineEdit shows them: control characters as spaces.
+    for (QChar& ch : part) {
+        if (ch.unicode() < 0x20)
+            ch = QChar(u' ');
+    }
+    return part;
+}
+
+namespace {
+// One line of `part` in the window's font, never wrapped.
+void layOut(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+} // namespace
+
+int FieldEdit::longTextPositionAt(qreal x) const
+{
+    int start = 0;
+    QTextLayout layout(shownPart(&start), font());
+    layOut(layout);
+    return start + layout.lineAt(0).xToCursor(x - textArea().x());
+}
+
+QRect FieldEdit::longTextCursorRect() const
+{
+    int start = 0;
+    QTextLayout layout(shownPart(&start), font());
+    layOut(layout);
+    const QRect area = textArea();
+    const QFontMetrics metrics(font());
+    const int x = area.x() + qRound(layout.lineAt(0).cursorToX(cursorPosition() - start));
+    const int y = area.y() + (area.height() - metrics.height() + 1) / 2;
+    return QRect(x, y, style()->pixelMetric(QStyle::PM_TextCursorWidth), metrics.height());
+}
+
+void FieldEdit::paintLongText()
+{
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect area = textArea();
+    painter.setClipRect(area.adjusted(-kLineMargin, 0, kLineMargin, 0));
+
+    int start = 0;
+    QTextLayout layout(shownPart(&start), font());
+    layOut(layout);
+    const int shown = static_cast<int>(layout.text().size());
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        QTextLayout::FormatRange selected;
+        selected.start = std::clamp(selectionStart() - start, 0, shown);
+        selected.length = std::clamp(selectionEnd() - start, 0, shown) - selected.start;
+        selected.format.setBackground(palette().brush(QPalette::Highlight));
+        selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+        if (selected.length > 0)
+            selections.append(selected);
+    }
+    const QFontMetrics metrics(font());
+    const QPointF origin(area.x(), area.y() + (area.height() - metrics.height() + 1) / 2);
+    painter.setPen(palette().text().color());
+    layout.draw(&painter, origin, selections, area);
+    // A steady caret: the line edit's blink repaints only where it would
+    // draw its own.
+    if (hasFocus() && !isReadOnly())
+        layout.drawCursor(&painter, origin, cursorPosition() - start, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+}
+
+void FieldEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (!showsLongText() || event->button() == Qt::RightButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    const int position = longTextPositionAt(event->position().x());
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+        const int anchor = hasSelectedText()
+                               ? (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart())
+                               : cursorPosition();
+        setSelection(anchor, position - anchor);
+        m_dragAnchor = anchor;
+    } else {
+        setCursorPosition(position);
+        m_dragAnchor = event->button() == Qt::LeftButton ? position : -1;
+    }
+    update();
+    event->accept();
+}
+
+void FieldEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!showsLongText() || !(event->buttons() & Qt::LeftButton) || m_dragAnchor < 0) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    const int position = longTextPositionAt(event->position().x());
+    setSelection(m_dragAnchor, position - m_dragAnchor);
+    update();
+    event->accept();
+}
+
+void FieldEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!showsLongText() || event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The word under the pointer, as QLineEdit selects it.
+    int start = 0;
+    const QString part = shownPart(&start);
+    const int at = longTextPositionAt(event->position().x()) - start;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, part);
+    words.setPosition(std::clamp(at, 0, static_cast<int>(part.size())));
+    const int wordStart = words.isAtBoundary() ? at : static_cast<int>(words.toPreviousBoundary());
+    words.setPosition(std::clamp(at, 0, static_cast<int>(part.size())));
+    const int wordEnd = static_cast<int>(words.toNextBoundary());
+    if (wordStart >= 0 && wordEnd > wordStart)
+        setSelection(start + wordStart, wordEnd - wordStart);
+    m_dragAnchor = -1;
+    update();
+    event->accept();
+}
+
+void FieldEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!showsLongText()) {
+        QLineEdit::dragMoveEvent(event);
+        return;
+    }
+    if (!isReadOnly() && event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+        setCursorPosition(longTextPositionAt(event->position().x()));
+        update();
+    }
 }
 
 } // namespace ui

@@ -63,8 +63,13 @@ public slots:
     void pasteFrom(QClipboard::Mode mode);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -80,10 +85,30 @@ private:
     // rather than adding to the undo history (see replaceAdmitted()).
     static constexpr qsizetype kLargestUndoableInsertion = 1 << 16;
 
+    // A text longer than this (in UTF-16 units; only `w` takes one) is drawn,
+    // and mapped to mouse positions, by FieldEdit from the part that shows:
+    // QLineEdit would shape the whole text on every paint, caret blinks
+    // included, which for millions of characters takes seconds each time.
+    static constexpr qsizetype kLongText = 4096;
+    bool showsLongText() const { return text().size() > kLongText; }
+
+    // The area the text is drawn in, as QLineEdit has it.
+    QRect textArea() const;
+    // The part of a long text that shows, from the unit it starts at,
+    // scrolled so that the cursor shows.
+    QString shownPart(int* start) const;
+    // The cursor position nearest to x in a long text.
+    int longTextPositionAt(qreal x) const;
+    QRect longTextCursorRect() const;
+    void paintLongText();
+
     // Marks the next change as a step of its own in the undo history.
     void separateUndoStep();
 
     int m_userLimit;
+    QObject* m_lineControl = nullptr; // QLineEdit's own child that edits and blinks
+    mutable int m_shownStart = 0;     // first unit shown of a long text
+    int m_dragAnchor = -1;        // where a mouse selection of a long text began
 };
 
 } // namespace ui

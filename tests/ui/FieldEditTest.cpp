@@ -118,6 +118,7 @@ private slots:
     void longResultThenPasteThenUndo();
     void largeInsertionLandsWholeAtTheCursor_data();
     void largeInsertionLandsWholeAtTheCursor();
+    void longTextClicksLandWhereTheyShow();
     void hugePasteIntoWComesBackWhole();
 
 private:
@@ -523,6 +524,41 @@ void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
     QCOMPARE(edit->cursorPosition(), 1 + large.size());
     edit->undo();
     QVERIFY(edit->text() == expected);
+}
+
+void FieldEditTest::longTextClicksLandWhereTheyShow()
+{
+    // A long text is drawn from the part around the cursor; clicks and drags
+    // land on the characters shown there, not at the text's start.
+    QString longText;
+    for (int i = 0; i < 20'000; ++i)
+        longText += QString::number(i % 10);
+    FieldEdit* edit = openField(0, longText);
+    QVERIFY(edit != nullptr);
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(edit->cursorPosition(), longText.size());
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY(edit->rect().contains(caret.center()));
+
+    // The end shows: a click near the left edge lands a box's width before it.
+    const int y = edit->height() / 2;
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(8, y));
+    const int clicked = edit->cursorPosition();
+    QVERIFY2(clicked > longText.size() - 200 && clicked < longText.size(), qPrintable(QString::number(clicked)));
+    QTest::keyClicks(edit, "x");
+    QCOMPARE(edit->text().indexOf(u'x'), clicked);
+
+    // A drag selects what it passes over.
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, QPoint(8, y));
+    QTest::mouseMove(edit, QPoint(edit->width() / 2, y));
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, y));
+    QVERIFY(edit->hasSelectedText());
+    QVERIFY(edit->selectionStart() > longText.size() - 200);
+
+    // Shortened below the long-text size, the line edit draws it again.
+    edit->writeText(QStringLiteral("123"));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 10, y));
+    QCOMPARE(edit->cursorPosition(), 3);
 }
 
 void FieldEditTest::hugePasteIntoWComesBackWhole()

@@ -6,6 +6,7 @@
 //   paste    Ctrl+V until the window has painted the pasted text;
 //   click    the next click into `w` until the window has painted again;
 //   key      the next key (Home) until the window has painted again;
+//   type     then a typed character, until the window has painted again;
 //   idle     CPU used per second of wall time while the caret stays in `w`;
 //   peak     the process's peak resident memory, and its growth over the
 //            window as it was before the clipboard was filled;
@@ -126,6 +127,12 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     sendKey(w, Qt::Key_Home, Qt::NoModifier);
     const double keyMs = paintedAfter(&window, timer);
 
+    timer.restart();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(w, &typed);
+    const double typeMs = paintedAfter(&window, timer);
+    w->backspace(); // the text is the pasted one again
+
     // Idle with the caret in w: only the caret's blink runs. What the key
     // left to do is done first.
     w->setFocus(Qt::MouseFocusReason);
@@ -154,14 +161,14 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
         return 1;
     }
 
-    std::printf("%lld %.2f %.2f %.2f %.2f %.1f %.1f\n", static_cast<long long>(size), pasteMs, clickMs, keyMs,
-                idlePercent, peakMb(), peakMb() - baseMb);
+    std::printf("%lld %.2f %.2f %.2f %.2f %.2f %.1f %.1f\n", static_cast<long long>(size), pasteMs, clickMs, keyMs,
+                typeMs, idlePercent, peakMb(), peakMb() - baseMb);
     return 0;
 }
 
 struct Result {
     long long size = 0;
-    double pasteMs = 0, clickMs = 0, keyMs = 0, idlePercent = 0, peakMb = 0, growthMb = 0;
+    double pasteMs = 0, clickMs = 0, keyMs = 0, typeMs = 0, idlePercent = 0, peakMb = 0, growthMb = 0;
 };
 
 bool runChild(const char* self, long long size, double idleSeconds, Result& result)
@@ -190,9 +197,10 @@ bool runChild(const char* self, long long size, double idleSeconds, Result& resu
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    return std::sscanf(out.c_str(), "%lld %lf %lf %lf %lf %lf %lf", &result.size, &result.pasteMs, &result.clickMs,
-                       &result.keyMs, &result.idlePercent, &result.peakMb, &result.growthMb)
-           == 7;
+    return std::sscanf(out.c_str(), "%lld %lf %lf %lf %lf %lf %lf %lf", &result.size, &result.pasteMs,
+                       &result.clickMs, &result.keyMs, &result.typeMs, &result.idlePercent, &result.peakMb,
+                       &result.growthMb)
+           == 8;
 }
 
 const char* verdict(bool met)
@@ -222,8 +230,8 @@ int main(int argc, char** argv)
 
     std::printf("Huge paste into w (platform %s; idle measured over %.1f s)\n", std::getenv("QT_QPA_PLATFORM"),
                 idleSeconds);
-    std::printf("%12s %10s %10s %10s %8s %9s %9s\n", "characters", "paste ms", "click ms", "key ms", "idle %",
-                "peak MB", "growth MB");
+    std::printf("%12s %10s %10s %10s %10s %8s %9s %9s\n", "characters", "paste ms", "click ms", "key ms",
+                "type ms", "idle %", "peak MB", "growth MB");
     bool ok = true;
     std::vector<Result> results;
     for (const long long size : sizes) {
@@ -233,8 +241,8 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
-        std::printf("%12lld %10.2f %10.2f %10.2f %8.2f %9.1f %9.1f\n", r.size, r.pasteMs, r.clickMs, r.keyMs,
-                    r.idlePercent, r.peakMb, r.growthMb);
+        std::printf("%12lld %10.2f %10.2f %10.2f %10.2f %8.2f %9.1f %9.1f\n", r.size, r.pasteMs, r.clickMs,
+                    r.keyMs, r.typeMs, r.idlePercent, r.peakMb, r.growthMb);
         results.push_back(r);
     }
     // The goals: a 1 M paste below 50 ms; after a 10 M paste, the next click
@@ -243,8 +251,8 @@ int main(int argc, char** argv)
         if (r.size == 1'000'000)
             std::printf("1 M paste below 50 ms: %.2f ms  %s\n", r.pasteMs, verdict(r.pasteMs < 50));
         if (r.size == 10'000'000) {
-            std::printf("10 M: next click and key within 500 ms: %.2f / %.2f ms  %s\n", r.clickMs, r.keyMs,
-                        verdict(r.clickMs < 500 && r.keyMs < 500));
+            std::printf("10 M: next click, key and typed character within 500 ms: %.2f / %.2f / %.2f ms  %s\n",
+                        r.clickMs, r.keyMs, r.typeMs, verdict(r.clickMs < 500 && r.keyMs < 500 && r.typeMs < 500));
             std::printf("10 M: idle CPU with the caret in w below 1 %%: %.2f %%  %s\n", r.idlePercent,
                         verdict(r.idlePercent < 1.0));
             std::printf("10 M: peak memory below 200 MB: %.1f MB  %s\n", r.peakMb, verdict(r.peakMb < 200));

@@ -94,6 +94,225 @@ FieldEdit::FieldEdit(int userLimit, QWidget* parent)
             child->installEventFilter(this);
         }
     }
+    connect(this, &QLineEdit::textChanged, this, &FieldEdit::syncEchoMode);
+}
+
+void FieldEdit::syncEchoMode()
+{
+    const EchoMode wanted = showsLongText() ? NoEcho : Normal;
+    if (echoMode() != wanted)
+        setEchoMode(wanted);
+}
+
+void FieldEdit::undo()
+{
+    if (echoMode() == Normal) {
+        QLineEdit::undo();
+        return;
+    }
+    // The line control undoes only shown text: show it for the step.
+    setEchoMode(Normal);
+    QLineEdit::undo();
+    syncEchoMode();
+}
+
+void FieldEdit::redo()
+{
+    if (echoMode() == Normal) {
+        QLineEdit::redo();
+        return;
+    }
+    setEchoMode(Normal);
+    QLineEdit::redo();
+    syncEchoMode();
+}
+
+void FieldEdit::copy() const
+{
+    if (echoMode() == Normal)
+        QLineEdit::copy();
+    else
+        copyTo(QClipboard::Clipboard);
+}
+
+void FieldEdit::cut()
+{
+    if (isReadOnly() || !hasSelectedText())
+        return;
+    copy();
+    del();
+}
+
+void FieldEdit::copyTo(QClipboard::Mode mode) const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText(), mode);
+}
+
+namespace {
+// The boundary of `type` after (or before) `at` in `text`, looking no
+// further than `reach` units away; the far end of that reach if none.
+int boundaryAfter(const QString& text, int at, QTextBoundaryFinder::BoundaryType type, int reach)
+{
+    const int length = std::min(reach, static_cast<int>(text.size()) - at);
+    if (length <= 0)
+        return at;
+    QTextBoundaryFinder finder(type, text.constData() + at, length);
+    const qsizetype next = finder.toNextBoundary();
+    return at + static_cast<int>(next < 0 ? length : next);
+}
+
+int boundaryBefore(const QString& text, int at, QTextBoundaryFinder::BoundaryType type, int reach)
+{
+    const int from = std::max(0, at - reach);
+    if (at <= from)
+        return at;
+    QTextBoundaryFinder finder(type, text.constData() + from, at - from);
+    finder.toEnd();
+    const qsizetype previous = finder.toPreviousBoundary();
+    return from + static_cast<int>(previous < 0 ? 0 : previous);
+}
+
+// A character (grapheme cluster) is never longer than this.
+constexpr int kCharacterReach = 64;
+} // namespace
+
+int FieldEdit::characterAfter(int position) const
+{
+    return boundaryAfter(text(), position, QTextBoundaryFinder::Grapheme, kCharacterReach);
+}
+
+int FieldEdit::characterBefore(int position) const
+{
+    return boundaryBefore(text(), position, QTextBoundaryFinder::Grapheme, kCharacterReach);
+}
+
+namespace {
+// Punctuation at which the line edit's word moves stop, as QTextLayout has it.
+bool isWordSeparator(QChar ch)
+{
+    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(ch);
+}
+} // namespace
+
+int FieldEdit::wordAfter(int position) const
+{
+    // As the line edit moves: past a run of separators or the rest of a
+    // word, then past the blanks that follow.
+    const QString all = text();
+    const int length = static_cast<int>(all.size());
+    int at = position;
+    if (at < length && isWordSeparator(all[at])) {
+        while (at < length && isWordSeparator(all[at]))
+            ++at;
+    } else {
+        while (at < length && !all[at].isSpace() && !isWordSeparator(all[at]))
+            ++at;
+    }
+    while (at < length && all[at].isSpace())
+        ++at;
+    return at;
+}
+
+int FieldEdit::wordBefore(int position) const
+{
+    const QString all = text();
+    int at = position;
+    while (at > 0 && all[at - 1].isSpace())
+        --at;
+    if (at > 0 && isWordSeparator(all[at - 1])) {
+        while (at > 0 && isWordSeparator(all[at - 1]))
+            --at;
+    } else {
+        while (at > 0 && !all[at - 1].isSpace() && !isWordSeparator(all[at - 1]))
+            --at;
+    }
+    return at;
+}
+
+void FieldEdit::moveTo(int position, bool select)
+{
+    if (select) {
+        const int anchor = !hasSelectedText()                   ? cursorPosition()
+                           : cursorPosition() == selectionStart() ? selectionEnd()
+                                                                  : selectionStart();
+        setSelection(anchor, position - anchor);
+        if (QGuiApplication::clipboard()->supportsSelection())
+            copyTo(QClipboard::Selection);
+    } else {
+        setCursorPosition(position);
+    }
+    update();
+}
+
+bool FieldEdit::longTextKey(QKeyEvent* event)
+{
+    // What the line control does only for shown text; the rest is its own.
+    const int cursor = cursorPosition();
+    const bool editable = !isReadOnly();
+    const auto selectTo = [this, cursor](int position) { setSelection(cursor, position - cursor); };
+    if (event->matches(QKeySequence::Undo)) {
+        if (editable)
+            undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        if (editable)
+            redo();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        if (editable)
+            cut();
+    } else if (event->matches(QKeySequence::MoveToNextChar)) {
+        moveTo(hasSelectedText() ? selectionEnd() : characterAfter(cursor), false);
+    } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
+        moveTo(hasSelectedText() ? selectionStart() : characterBefore(cursor), false);
+    } else if (event->matches(QKeySequence::SelectNextChar)) {
+        moveTo(characterAfter(cursor), true);
+    } else if (event->matches(QKeySequence::SelectPreviousChar)) {
+        moveTo(characterBefore(cursor), true);
+    } else if (event->matches(QKeySequence::MoveToNextWord)) {
+        moveTo(wordAfter(cursor), false);
+    } else if (event->matches(QKeySequence::MoveToPreviousWord)) {
+        moveTo(wordBefore(cursor), false);
+    } else if (event->matches(QKeySequence::SelectNextWord)) {
+        moveTo(wordAfter(cursor), true);
+    } else if (event->matches(QKeySequence::SelectPreviousWord)) {
+        moveTo(wordBefore(cursor), true);
+    } else if (event->matches(QKeySequence::Delete)) {
+        if (editable) {
+            if (!hasSelectedText())
+                selectTo(characterAfter(cursor));
+            del();
+        }
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (editable) {
+            if (!hasSelectedText())
+                selectTo(wordAfter(cursor));
+            del();
+        }
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)
+               || (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier))) {
+        if (editable) {
+            if (!hasSelectedText())
+                selectTo(wordBefore(cursor));
+            del();
+        }
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        if (editable) {
+            selectTo(static_cast<int>(text().size()));
+            copy();
+            del();
+        }
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        if (editable) {
+            selectAll();
+            copy();
+            del();
+        }
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool FieldEdit::eventFilter(QObject* watched, QEvent* event)
@@ -105,6 +324,8 @@ bool FieldEdit::eventFilter(QObject* watched, QEvent* event)
 
 void FieldEdit::writeText(const QString& text)
 {
+    if (text.size() > kLongText)
+        setEchoMode(NoEcho); // before the line control would lay it out
     setText(text);
     setCursorPosition(0);
 }
@@ -148,6 +369,8 @@ void FieldEdit::replaceAdmitted(int start, int end, const QString& fitting)
         // whole text instead, and the undo history starts afresh from it.
         QString whole = text();
         whole.replace(start, end - start, fitting);
+        if (whole.size() > kLongText)
+            setEchoMode(NoEcho); // before the line control would lay it out
         setText(whole);
         setCursorPosition(start + static_cast<int>(fitting.size()));
         return;
@@ -210,6 +433,10 @@ void FieldEdit::pasteFrom(QClipboard::Mode mode)
 
 void FieldEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (echoMode() == NoEcho && longTextKey(event)) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         if (!isReadOnly()) {
             // Ctrl+Shift+Insert pastes the selection where the desktop has one.
@@ -251,6 +478,9 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent* event)
                                  && QGuiApplication::clipboard()->supportsSelection();
     if (!pastesSelection) {
         QLineEdit::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && echoMode() == NoEcho
+            && QGuiApplication::clipboard()->supportsSelection())
+            copyTo(QClipboard::Selection);
         return;
     }
     deselect();
@@ -369,13 +599,31 @@ void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
         return;
     // The menu's Paste calls QLineEdit::paste() directly; route it here. It
     // is known by its caption, as QLineEdit names it (before the shortcut).
-    const QString pasteCaption = QLineEdit::tr("&Paste");
+    // With a long text (no echo) Undo, Redo, Cut and Copy go here too.
+    const bool longText = echoMode() == NoEcho;
     for (QAction* action : menu->actions()) {
-        if (action->text().section(u'\t', 0, 0) != pasteCaption)
-            continue;
-        action->setObjectName(QStringLiteral("edit-paste"));
-        disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, &FieldEdit::paste);
+        const QString caption = action->text().section(u'\t', 0, 0);
+        if (caption == QLineEdit::tr("&Paste")) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &FieldEdit::paste);
+        } else if (longText && caption == QLineEdit::tr("&Undo")) {
+            action->setEnabled(!isReadOnly());
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &FieldEdit::undo);
+        } else if (longText && caption == QLineEdit::tr("&Redo")) {
+            action->setEnabled(!isReadOnly());
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &FieldEdit::redo);
+        } else if (longText && caption == QLineEdit::tr("Cu&t")) {
+            action->setEnabled(!isReadOnly() && hasSelectedText());
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &FieldEdit::cut);
+        } else if (longText && caption == QLineEdit::tr("&Copy")) {
+            action->setEnabled(hasSelectedText());
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, &FieldEdit::copy);
+        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

@@ -29,6 +29,9 @@ namespace ui {
 //
 // Callers inside the program use writeText(); QLineEdit::setText() and
 // QLineEdit::insert() called through a QLineEdit pointer bypass the limit.
+// A long text (over kLongText units) is held with no echo: through a
+// QLineEdit pointer its displayText() is empty and undo(), copy() and cut()
+// do not work on it; FieldEdit's own, which hide them, do.
 class FieldEdit final : public QLineEdit {
     Q_OBJECT
 
@@ -62,6 +65,13 @@ public slots:
 
     void pasteFrom(QClipboard::Mode mode);
 
+    // Hide QLineEdit's own, which with no echo (a long text, see below)
+    // would empty the box on undo and copy nothing.
+    void undo();
+    void redo();
+    void copy() const;
+    void cut();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,12 +95,24 @@ private:
     // rather than adding to the undo history (see replaceAdmitted()).
     static constexpr qsizetype kLargestUndoableInsertion = 1 << 16;
 
-    // A text longer than this (in UTF-16 units; only `w` takes one) is drawn,
-    // and mapped to mouse positions, by FieldEdit from the part that shows:
-    // QLineEdit would shape the whole text on every paint, caret blinks
-    // included, which for millions of characters takes seconds each time.
+    // A text longer than this (in UTF-16 units; only `w` takes one) is held
+    // by the line control with no echo, drawn by FieldEdit from the part that
+    // shows, and mapped to mouse positions through that part. QLineEdit would
+    // lay out the whole text on every change and shape it again on every
+    // paint, caret blinks included: seconds each time for millions of
+    // characters. With no echo the line control lays out nothing, but it
+    // also moves by characters and words, deletes forward, copies and undoes
+    // only shown text: FieldEdit does those for a long text.
     static constexpr qsizetype kLongText = 4096;
     bool showsLongText() const { return text().size() > kLongText; }
+    void syncEchoMode();
+    bool longTextKey(QKeyEvent* event);
+    void moveTo(int position, bool select);
+    void copyTo(QClipboard::Mode mode) const;
+    int characterAfter(int position) const;
+    int characterBefore(int position) const;
+    int wordAfter(int position) const;
+    int wordBefore(int position) const;
 
     // The area the text is drawn in, as QLineEdit has it.
     QRect textArea() const;

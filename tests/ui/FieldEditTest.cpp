@@ -119,6 +119,9 @@ private slots:
     void largeInsertionLandsWholeAtTheCursor_data();
     void largeInsertionLandsWholeAtTheCursor();
     void longTextClicksLandWhereTheyShow();
+    void longTextMenuUndoAndCutKeepTheText();
+    void longTextKeysEditAsInAShortOne_data();
+    void longTextKeysEditAsInAShortOne();
     void hugePasteIntoWComesBackWhole();
 
 private:
@@ -559,6 +562,118 @@ void FieldEditTest::longTextClicksLandWhereTheyShow()
     edit->writeText(QStringLiteral("123"));
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 10, y));
     QCOMPARE(edit->cursorPosition(), 3);
+}
+
+void FieldEditTest::longTextMenuUndoAndCutKeepTheText()
+{
+    // The context menu's Undo and Cut on a long text: undo gives back the
+    // text before (the line control alone would empty the box), and a cut
+    // puts what it removes on the clipboard.
+    if (!clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
+    const QString longText(10'000, u'5');
+    FieldEdit* edit = openField(0, longText);
+    QVERIFY(edit != nullptr);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "9");
+    const auto trigger = [edit](const QString& caption) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(),
+                                edit->mapToGlobal(edit->rect().center()));
+        QApplication::sendEvent(edit, &event);
+        auto* menu = edit->findChild<QMenu*>();
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(u'\t', 0, 0) == caption) {
+                QVERIFY(action->isEnabled());
+                action->trigger();
+            }
+        }
+        menu->close();
+        delete menu;
+    };
+    trigger(QLineEdit::tr("&Undo"));
+    QVERIFY(edit->text() == longText);
+    edit->setSelection(0, 3);
+    trigger(QLineEdit::tr("Cu&t"));
+    QCOMPARE(edit->text().size(), longText.size() - 3);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("555"));
+}
+
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+};
+Q_DECLARE_METATYPE(QList<KeyStep>)
+
+void FieldEditTest::longTextKeysEditAsInAShortOne_data()
+{
+    QTest::addColumn<QList<KeyStep>>("keys");
+    const auto none = Qt::NoModifier;
+    const auto shift = Qt::ShiftModifier;
+    const auto ctrl = Qt::ControlModifier;
+    QTest::newRow("left, right, over a character outside the BMP")
+        << QList<KeyStep>{{Qt::Key_Left, none, ""}, {Qt::Key_Left, none, ""}, {Qt::Key_Left, none, ""},
+                          {Qt::Key_Right, none, ""}, {Qt::Key_X, none, "x"}};
+    QTest::newRow("select left and type over")
+        << QList<KeyStep>{{Qt::Key_Left, shift, ""}, {Qt::Key_Left, shift, ""}, {Qt::Key_Y, none, "y"}};
+    QTest::newRow("delete forward and backward")
+        << QList<KeyStep>{{Qt::Key_Left, none, ""}, {Qt::Key_Left, none, ""}, {Qt::Key_Delete, none, ""},
+                          {Qt::Key_Backspace, none, ""}};
+    QTest::newRow("words")
+        << QList<KeyStep>{{Qt::Key_Left, ctrl, ""}, {Qt::Key_Left, ctrl, ""}, {Qt::Key_Z, none, "z"},
+                          {Qt::Key_Right, ctrl, ""}, {Qt::Key_W, none, "w"}};
+    QTest::newRow("select words and delete")
+        << QList<KeyStep>{{Qt::Key_Left, ctrl | shift, ""}, {Qt::Key_Delete, none, ""}};
+    QTest::newRow("undo and redo typing")
+        << QList<KeyStep>{{Qt::Key_1, none, "1"}, {Qt::Key_2, none, "2"}, {Qt::Key_Z, ctrl, ""},
+                          {Qt::Key_Z, ctrl | shift, ""}};
+    QTest::newRow("undo a delete") << QList<KeyStep>{
+        {Qt::Key_Left, shift, ""}, {Qt::Key_Left, shift, ""}, {Qt::Key_Delete, none, ""}, {Qt::Key_Z, ctrl, ""}};
+    QTest::newRow("cut and paste back")
+        << QList<KeyStep>{{Qt::Key_Left, shift, ""}, {Qt::Key_Left, shift, ""}, {Qt::Key_Left, shift, ""},
+                          {Qt::Key_X, ctrl, ""}, {Qt::Key_Left, none, ""}, {Qt::Key_V, ctrl, ""}};
+    QTest::newRow("copy and paste")
+        << QList<KeyStep>{{Qt::Key_Left, ctrl | shift, ""}, {Qt::Key_C, ctrl, ""}, {Qt::Key_End, none, ""},
+                          {Qt::Key_V, ctrl, ""}};
+}
+
+void FieldEditTest::longTextKeysEditAsInAShortOne()
+{
+    // The same keys in a long text (held with no echo and drawn by the text
+    // box) and in a short one (the line edit's own) do the same to the end
+    // of the text, the cursor, the selection and the clipboard.
+    QFETCH(QList<KeyStep>, keys);
+    if (!clipboardWorks())
+        QSKIP("the platform's clipboard does not hold text here");
+    const QString tail = QStringLiteral("12 345 6") + kGrin + QStringLiteral("7");
+    QString head;
+    while (head.size() < 5000)
+        head += QStringLiteral("ab ");
+
+    struct Outcome {
+        QString text, clipboard;
+        int cursor, selectionStart, selectionLength;
+    };
+    const auto run = [&](const QString& prefix) -> Outcome {
+        FieldEdit* edit = openField(0, prefix + tail);
+        if (edit == nullptr)
+            return {};
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(edit, Qt::Key_End);
+        for (const KeyStep& step : keys)
+            QTest::sendKeyEvent(QTest::Click, edit, step.key, QString::fromLatin1(step.text), step.modifiers);
+        const int offset = static_cast<int>(prefix.size());
+        return {edit->text().mid(offset), QApplication::clipboard()->text(), edit->cursorPosition() - offset,
+                edit->hasSelectedText() ? edit->selectionStart() - offset : -1, edit->selectionLength()};
+    };
+    const Outcome shortOne = run(QString());
+    const Outcome longOne = run(head);
+    QCOMPARE(longOne.text, shortOne.text);
+    QCOMPARE(longOne.cursor, shortOne.cursor);
+    QCOMPARE(longOne.selectionStart, shortOne.selectionStart);
+    QCOMPARE(longOne.selectionLength, shortOne.selectionLength);
+    QCOMPARE(longOne.clipboard, shortOne.clipboard);
 }
 
 void FieldEditTest::hugePasteIntoWComesBackWhole()

@@ -6,9 +6,10 @@
 // Every piece of data the program has lives in the texts of these boxes; the
 // handlers keep nothing between clicks. Texts are std::u16string (UTF-16, the
 // same encoding as the window toolkit), so every character a user can type,
-// Greek letters included, is held as typed. A maximum length counts UTF-16
-// code units, which is one per character for every character of the Basic
-// Multilingual Plane (Latin, Greek, digits, punctuation).
+// Greek letters included, is held as typed. A maximum length counts
+// characters (Unicode code points), not UTF-16 code units: a character outside
+// the Basic Multilingual Plane, such as an emoji, is two units but one
+// character, and the text box never cuts one in half (ui/FieldEdit.h).
 
 #include <array>
 #include <cstddef>

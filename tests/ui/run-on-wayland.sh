@@ -15,6 +15,7 @@ set -eu
 seat_module=$1
 program=$2
 shift 2
+. "$(dirname "$0")/wait-for-server.sh"
 case $seat_module in
 /*) ;;
 *) seat_module="$PWD/$seat_module" ;; # weston looks for relative names in its own folder
@@ -52,16 +53,7 @@ socket=wayland-test
 timeout 900 weston --backend=headless-backend.so --width=1024 --height=768 --no-config --idle-time=0 \
     --socket="$socket" --modules="$seat_module" >"$work/weston.log" 2>&1 &
 weston_pid=$!
-tries=0
-until [ -S "$XDG_RUNTIME_DIR/$socket" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$weston_pid" 2>/dev/null; then
-        echo "run-on-wayland.sh: weston did not start" >&2
-        cat "$work/weston.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
+wait_for_server weston "$weston_pid" "$work/weston.log" test -S "$XDG_RUNTIME_DIR/$socket"
 
 unset DISPLAY
 # In the background, so that a signal to this script stops it at once.

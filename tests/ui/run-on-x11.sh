@@ -11,6 +11,7 @@ set -eu
 
 program=$1
 shift
+. "$(dirname "$0")/wait-for-server.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-x11.XXXXXX")
 xvfb_pid=
@@ -51,16 +52,7 @@ xauth -q add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 timeout 900 Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" -screen 0 1024x768x24 \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-tries=0
-until [ -s "$work/display" ] && grep -q . "$work/display"; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "run-on-x11.sh: Xvfb did not start" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
+wait_for_server Xvfb "$xvfb_pid" "$work/xvfb.log" grep -q . "$work/display"
 display=":$(head -n 1 "$work/display")"
 xauth -q add "$display" MIT-MAGIC-COOKIE-1 "$cookie"
 export DISPLAY="$display"
@@ -69,16 +61,7 @@ mkdir -m 0700 "$work/runtime" "$work/config"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 timeout 900 openbox --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
 wm_pid=$!
-tries=0
-until [ -e "$work/wm-ready" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-        echo "run-on-x11.sh: openbox did not start" >&2
-        cat "$work/wm.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
+wait_for_server openbox "$wm_pid" "$work/wm.log" test -e "$work/wm-ready"
 
 unset WAYLAND_DISPLAY
 # In the background, so that a signal to this script stops it at once.

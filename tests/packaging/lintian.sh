@@ -29,7 +29,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Every tag at level info and above is shown, so that a new one is seen even
 # when it does not fail the check. No tag is suppressed.
-if ! lintian --fail-on error,warning --display-level '>=info' --tag-display-limit 0 "$deb"; then
+# lintian leaves temporary files behind in TMPDIR: keep them in the work folder.
+if ! TMPDIR="$work" lintian --fail-on error,warning --display-level '>=info' --tag-display-limit 0 "$deb"; then
   fail "lintian reports an error or a warning"
 fi
 

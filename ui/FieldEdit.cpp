@@ -104,26 +104,17 @@ void FieldEdit::syncEchoMode()
         setEchoMode(wanted);
 }
 
-void FieldEdit::undo()
-{
-    if (echoMode() == Normal) {
-        QLineEdit::undo();
-        return;
-    }
-    // The line control undoes only shown text: show it for the step.
-    setEchoMode(Normal);
-    QLineEdit::undo();
-    syncEchoMode();
-}
+void FieldEdit::undo() { stepHistory(&QLineEdit::undo); }
 
-void FieldEdit::redo()
+void FieldEdit::redo() { stepHistory(&QLineEdit::redo); }
+
+void FieldEdit::stepHistory(void (QLineEdit::*step)())
 {
-    if (echoMode() == Normal) {
-        QLineEdit::redo();
-        return;
-    }
-    setEchoMode(Normal);
-    QLineEdit::redo();
+    // The line control undoes and redoes only shown text: a long text is
+    // shown for the step.
+    if (echoMode() != Normal)
+        setEchoMode(Normal);
+    (this->*step)();
     syncEchoMode();
 }
 

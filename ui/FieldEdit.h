@@ -106,6 +106,7 @@ private:
     static constexpr qsizetype kLongText = 4096;
     bool showsLongText() const { return text().size() > kLongText; }
     void syncEchoMode();
+    void stepHistory(void (QLineEdit::*step)()); // QLineEdit::undo or redo
     bool longTextKey(QKeyEvent* event);
     void moveTo(int position, bool select);
     void copyTo(QClipboard::Mode mode) const;

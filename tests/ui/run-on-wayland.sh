@@ -15,7 +15,6 @@ set -eu
 seat_module=$1
 program=$2
 shift 2
-. "$(dirname "$0")/wait-for-server.sh"
 case $seat_module in
 /*) ;;
 *) seat_module="$PWD/$seat_module" ;; # weston looks for relative names in its own folder
@@ -24,24 +23,8 @@ esac
 command -v weston >/dev/null || { echo "run-on-wayland.sh: weston is not installed" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-wayland.XXXXXX")
-weston_pid=
-test_pid=
-cleanup() {
-    status=$?
-    [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null || true
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    if [ "$status" -ne 0 ]; then
-        for log in "$work/weston.log"; do
-            [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
-        done
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+. "$(dirname "$0")/display-server.sh"
+server_logs=weston.log
 
 mkdir -m 0700 "$work/runtime" "$work/config"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
@@ -53,10 +36,12 @@ socket=wayland-test
 timeout 900 weston --backend=headless-backend.so --width=1024 --height=768 --no-config --idle-time=0 \
     --socket="$socket" --modules="$seat_module" >"$work/weston.log" 2>&1 &
 weston_pid=$!
+started "$weston_pid"
 wait_for_server weston "$weston_pid" "$work/weston.log" test -S "$XDG_RUNTIME_DIR/$socket"
 
 unset DISPLAY
 # In the background, so that a signal to this script stops it at once.
 WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland timeout --kill-after=5 100 "$program" "$@" &
 test_pid=$!
+started "$test_pid"
 wait "$test_pid"

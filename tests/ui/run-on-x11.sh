@@ -11,29 +11,9 @@ set -eu
 
 program=$1
 shift
-. "$(dirname "$0")/wait-for-server.sh"
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-x11.XXXXXX")
-xvfb_pid=
-wm_pid=
-test_pid=
-cleanup() {
-    status=$?
-    [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    if [ "$status" -ne 0 ]; then
-        for log in "$work/xvfb.log" "$work/wm.log"; do
-            [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
-        done
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+. "$(dirname "$0")/display-server.sh"
+server_logs="xvfb.log wm.log"
 
 for tool in Xvfb xauth openbox; do
     command -v "$tool" >/dev/null || { echo "run-on-x11.sh: $tool is not installed" >&2; exit 1; }
@@ -52,6 +32,7 @@ xauth -q add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 timeout 900 Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" -screen 0 1024x768x24 \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+started "$xvfb_pid"
 wait_for_server Xvfb "$xvfb_pid" "$work/xvfb.log" grep -q . "$work/display"
 display=":$(head -n 1 "$work/display")"
 xauth -q add "$display" MIT-MAGIC-COOKIE-1 "$cookie"
@@ -61,10 +42,12 @@ mkdir -m 0700 "$work/runtime" "$work/config"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 timeout 900 openbox --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
 wm_pid=$!
+started "$wm_pid"
 wait_for_server openbox "$wm_pid" "$work/wm.log" test -e "$work/wm-ready"
 
 unset WAYLAND_DISPLAY
 # In the background, so that a signal to this script stops it at once.
 QT_QPA_PLATFORM=xcb timeout --kill-after=5 100 "$program" "$@" &
 test_pid=$!
+started "$test_pid"
 wait "$test_pid"

@@ -1,0 +1,52 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the run-on-*.sh scripts, which start display servers in a work
+# folder of their own ($work) and then run one test program.
+#
+# started PID: stops PID when the script ends (the last started first).
+# server_logs: the logs in $work to show when the script fails.
+# wait_for_server NAME PID LOG CHECK...: waits up to 10 s for the command
+#   CHECK to succeed, as long as the server NAME (process PID) is running;
+#   when it does not come up, prints its LOG and ends the script with 1.
+#
+# However the script ends (exit, INT, TERM, HUP), every process it started
+# is stopped, the logs are shown on failure, and $work is removed; the exit
+# status is the script's own.
+started_pids=
+server_logs=
+
+started() {
+    started_pids="$1 $started_pids"
+}
+
+stop_started() {
+    status=$?
+    for pid in $started_pids; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        for log in $server_logs; do
+            [ -s "$work/$log" ] && { echo "--- $log" >&2; cat "$work/$log" >&2; }
+        done
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap stop_started EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+wait_for_server() {
+    server_name=$1 server_pid=$2 server_log=$3
+    shift 3
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 100 ] || ! kill -0 "$server_pid" 2>/dev/null; then
+            echo "${0##*/}: $server_name did not start" >&2
+            cat "$server_log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}

@@ -104,8 +104,10 @@ public:
         if (pipe(fds) != 0)
             return;
         // The server writes the number of the display it chose to fds[1].
+        // -noreset: otherwise the server resets each time a measured program
+        // leaves, and the next one, connecting during that reset, is dropped.
         const std::vector<std::string> args{server, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            "1024x768x24", "-nolisten", "tcp"};
+                                            "1024x768x24", "-nolisten", "tcp", "-noreset"};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);

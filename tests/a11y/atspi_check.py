@@ -177,10 +177,14 @@ def stop_everything(started):
 
 
 def start_x(started, env):
+    # -noreset: by default the server resets whenever its last client leaves,
+    # and a client connecting during the reset (the program, right after the
+    # AT-SPI launcher and pyatspi have looked and gone) is dropped before its
+    # setup reply, so it cannot start at all.
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-dpi", "96"],
+         "-noreset", "-dpi", "96"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     started.append(xvfb)
     os.close(write_end)

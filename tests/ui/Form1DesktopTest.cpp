@@ -6,6 +6,7 @@
 // Wayland); where a window system does not let a program do something, the
 // test says so and skips only that part.
 
+#include "tests/ui/FindControl.h"
 #include "ui/Form1Window.h"
 
 #include <QApplication>
@@ -223,7 +224,7 @@ private slots:
 private:
     void open(char16_t separator = u',');
     template <typename T = QWidget>
-    T* control(const char* name) const;
+    T* control(const char* name) const { return testing_support::findControl<T>(*m_window, name); }
     QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
 
     QPalette m_systemPalette;
@@ -246,15 +247,6 @@ void Form1DesktopTest::open(char16_t separator)
     m_window = std::make_unique<Form1Window>(separator);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-template <typename T>
-T* Form1DesktopTest::control(const char* name) const
-{
-    T* found = m_window->findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr)
-        qFatal("no control named %s", name);
-    return found;
 }
 
 void Form1DesktopTest::textIsLegibleUnderEveryScheme_data()

@@ -4,6 +4,7 @@
 // Controls are found by their designer names (objectName).
 
 #include "ui/FieldEdit.h"
+#include "tests/ui/FindControl.h"
 #include "ui/Form1Window.h"
 
 #include <QAccessible>
@@ -79,7 +80,7 @@ private slots:
 private:
     void open(char16_t separator = u',');
     template <typename T = QWidget>
-    T* control(const char* name) const;
+    T* control(const char* name) const { return testing_support::findControl<T>(*m_window, name); }
     QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
     void type(const char* fieldName, const QString& text) const;
     void click(const char* buttonName) const;
@@ -97,15 +98,6 @@ void Form1WindowTest::open(char16_t separator)
 void Form1WindowTest::cleanup()
 {
     m_window.reset();
-}
-
-template <typename T>
-T* Form1WindowTest::control(const char* name) const
-{
-    T* found = m_window->findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr)
-        qFatal("no control named %s", name);
-    return found;
 }
 
 void Form1WindowTest::type(const char* fieldName, const QString& text) const

@@ -176,16 +176,17 @@ def stop_everything(started):
         time.sleep(0.05)
 
 
-def start_x(started, env):
+def start_x(started, env, log_path):
     # -noreset: by default the server resets whenever its last client leaves,
     # and a client connecting during the reset (the program, right after the
     # AT-SPI launcher and pyatspi have looked and gone) is dropped before its
     # setup reply, so it cannot start at all.
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset", "-dpi", "96"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    with open(log_path, "wb") as log:
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", "-dpi", "96"],
+            pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT, env=env)
     started.append(xvfb)
     os.close(write_end)
     with os.fdopen(read_end) as display:
@@ -383,8 +384,10 @@ def main():
         "LANG": "C.UTF-8",
         "GSETTINGS_BACKEND": "memory",
     }
+    # The X server's own messages, shown when the test fails.
+    xvfb_log = os.path.join(runtime.name, "xvfb.log")
     try:
-        start_x(started, env)
+        start_x(started, env, xvfb_log)
         start_session_bus(started, env)
         # The AT-SPI bus; the registry is started on it when first asked for.
         started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
@@ -398,6 +401,9 @@ def main():
         check(dmsconv.poll() is None, "dmsconv ended during the test")
     finally:
         stop_everything(started)
+        if (failures or sys.exc_info()[0] is not None) and os.path.exists(xvfb_log):
+            with open(xvfb_log, errors="replace") as log:
+                print("--- Xvfb's log\n" + log.read(), end="")
         runtime.cleanup()
     where = " ".join(sys.argv[5:])
     if failures:

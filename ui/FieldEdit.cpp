@@ -64,6 +64,21 @@ QStringView firstCharacters(QStringView text, qsizetype characters)
     return text.first(units);
 }
 
+// What of `inserted` may go in when the units [start, end) of `current` are
+// replaced, under a limit of `limit` characters (0: none): its first line,
+// cut to the room the limit leaves.
+QString admissibleIn(QStringView current, QStringView inserted, int start, int end, int limit)
+{
+    const QStringView line = firstLine(inserted);
+    if (limit == 0)
+        return line.toString();
+    start = std::clamp(start, 0, static_cast<int>(current.size()));
+    end = std::clamp(end, start, static_cast<int>(current.size()));
+    const qsizetype keptCharacters = characterCount(current.first(start)) + characterCount(current.sliced(end));
+    const qsizetype room = std::max<qsizetype>(0, limit - keptCharacters);
+    return firstCharacters(line, room).toString();
+}
+
 void installAccessibleFactory()
 {
     static const bool installed = [] {
@@ -141,24 +156,25 @@ void FieldEdit::copyTo(QClipboard::Mode mode) const
 }
 
 namespace {
-// The boundary of `type` after (or before) `at` in `text`, looking no
-// further than `reach` units away; the far end of that reach if none.
-int boundaryAfter(const QString& text, int at, QTextBoundaryFinder::BoundaryType type, int reach)
+// The character (grapheme cluster) boundary after (or before) `at` in
+// `text`, looking no further than `reach` units away; the far end of that
+// reach if none.
+int graphemeAfter(const QString& text, int at, int reach)
 {
     const int length = std::min(reach, static_cast<int>(text.size()) - at);
     if (length <= 0)
         return at;
-    QTextBoundaryFinder finder(type, text.constData() + at, length);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + at, length);
     const qsizetype next = finder.toNextBoundary();
     return at + static_cast<int>(next < 0 ? length : next);
 }
 
-int boundaryBefore(const QString& text, int at, QTextBoundaryFinder::BoundaryType type, int reach)
+int graphemeBefore(const QString& text, int at, int reach)
 {
     const int from = std::max(0, at - reach);
     if (at <= from)
         return at;
-    QTextBoundaryFinder finder(type, text.constData() + from, at - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, at - from);
     finder.toEnd();
     const qsizetype previous = finder.toPreviousBoundary();
     return from + static_cast<int>(previous < 0 ? 0 : previous);
@@ -170,12 +186,12 @@ constexpr int kCharacterReach = 64;
 
 int FieldEdit::characterAfter(int position) const
 {
-    return boundaryAfter(text(), position, QTextBoundaryFinder::Grapheme, kCharacterReach);
+    return graphemeAfter(text(), position, kCharacterReach);
 }
 
 int FieldEdit::characterBefore(int position) const
 {
-    return boundaryBefore(text(), position, QTextBoundaryFinder::Grapheme, kCharacterReach);
+    return graphemeBefore(text(), position, kCharacterReach);
 }
 
 namespace {
@@ -224,9 +240,7 @@ int FieldEdit::wordBefore(int position) const
 void FieldEdit::moveTo(int position, bool select)
 {
     if (select) {
-        const int anchor = !hasSelectedText()                   ? cursorPosition()
-                           : cursorPosition() == selectionStart() ? selectionEnd()
-                                                                  : selectionStart();
+        const int anchor = selectionAnchor();
         setSelection(anchor, position - anchor);
         if (QGuiApplication::clipboard()->supportsSelection())
             copyTo(QClipboard::Selection);
@@ -242,6 +256,14 @@ bool FieldEdit::longTextKey(QKeyEvent* event)
     const int cursor = cursorPosition();
     const bool editable = !isReadOnly();
     const auto selectTo = [this, cursor](int position) { setSelection(cursor, position - cursor); };
+    // Deletes the selection, or else from the cursor to `position`.
+    const auto deleteTo = [&](int position) {
+        if (!editable)
+            return;
+        if (!hasSelectedText())
+            selectTo(position);
+        del();
+    };
     if (event->matches(QKeySequence::Undo)) {
         if (editable)
             undo();
@@ -270,24 +292,12 @@ bool FieldEdit::longTextKey(QKeyEvent* event)
     } else if (event->matches(QKeySequence::SelectPreviousWord)) {
         moveTo(wordBefore(cursor), true);
     } else if (event->matches(QKeySequence::Delete)) {
-        if (editable) {
-            if (!hasSelectedText())
-                selectTo(characterAfter(cursor));
-            del();
-        }
+        deleteTo(characterAfter(cursor));
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (editable) {
-            if (!hasSelectedText())
-                selectTo(wordAfter(cursor));
-            del();
-        }
+        deleteTo(wordAfter(cursor));
     } else if (event->matches(QKeySequence::DeleteStartOfWord)
                || (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier))) {
-        if (editable) {
-            if (!hasSelectedText())
-                selectTo(wordBefore(cursor));
-            del();
-        }
+        deleteTo(wordBefore(cursor));
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
         if (editable) {
             selectTo(static_cast<int>(text().size()));
@@ -315,24 +325,34 @@ bool FieldEdit::eventFilter(QObject* watched, QEvent* event)
 
 void FieldEdit::writeText(const QString& text)
 {
+    replaceWhole(text);
+    setCursorPosition(0);
+}
+
+void FieldEdit::replaceWhole(const QString& text)
+{
     if (text.size() > kLongText)
         setEchoMode(NoEcho); // before the line control would lay it out
     setText(text);
-    setCursorPosition(0);
 }
 
 QString FieldEdit::admissible(QStringView inserted, int start, int end) const
 {
-    const QStringView line = firstLine(inserted);
-    if (m_userLimit == 0)
-        return line.toString();
-    const QString current = text();
-    start = std::clamp(start, 0, static_cast<int>(current.size()));
-    end = std::clamp(end, start, static_cast<int>(current.size()));
-    const QStringView kept(current);
-    const qsizetype keptCharacters = characterCount(kept.first(start)) + characterCount(kept.sliced(end));
-    const qsizetype room = std::max<qsizetype>(0, m_userLimit - keptCharacters);
-    return firstCharacters(line, room).toString();
+    return admissibleIn(text(), inserted, start, end, m_userLimit);
+}
+
+std::pair<int, int> FieldEdit::insertionRange() const
+{
+    if (hasSelectedText())
+        return {selectionStart(), selectionEnd()};
+    return {cursorPosition(), cursorPosition()};
+}
+
+int FieldEdit::selectionAnchor() const
+{
+    if (!hasSelectedText())
+        return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
 }
 
 bool FieldEdit::replaceFromUser(int start, int end, const QString& inserted)
@@ -344,13 +364,6 @@ bool FieldEdit::replaceFromUser(int start, int end, const QString& inserted)
     return true;
 }
 
-bool FieldEdit::insertFromUser(const QString& inserted)
-{
-    if (hasSelectedText())
-        return replaceFromUser(selectionStart(), selectionEnd(), inserted);
-    return replaceFromUser(cursorPosition(), cursorPosition(), inserted);
-}
-
 void FieldEdit::replaceAdmitted(int start, int end, const QString& fitting)
 {
     if (fitting.size() > kLargestUndoableInsertion) {
@@ -360,9 +373,7 @@ void FieldEdit::replaceAdmitted(int start, int end, const QString& fitting)
         // whole text instead, and the undo history starts afresh from it.
         QString whole = text();
         whole.replace(start, end - start, fitting);
-        if (whole.size() > kLongText)
-            setEchoMode(NoEcho); // before the line control would lay it out
-        setText(whole);
+        replaceWhole(whole);
         setCursorPosition(start + static_cast<int>(fitting.size()));
         return;
     }
@@ -408,8 +419,7 @@ void FieldEdit::pasteFrom(QClipboard::Mode mode)
     if (isReadOnly())
         return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const auto [start, end] = insertionRange();
     const QString fitting = admissible(pasted, start, end);
     if (fitting.isEmpty() && !pasted.isEmpty())
         return;
@@ -447,8 +457,7 @@ void FieldEdit::keyPressEvent(QKeyEvent* event)
     // The line control inserts the key's text over the selection when the key
     // is no command; commands match on the key, so cutting the text that
     // goes with one changes nothing.
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const auto [start, end] = insertionRange();
     const QString fitting = admissible(typed, start, end);
     if (fitting == typed) {
         QLineEdit::keyPressEvent(event);
@@ -546,11 +555,7 @@ void FieldEdit::inputMethodEvent(QInputMethodEvent* event)
     const int size = static_cast<int>(rest.size());
     const int from = std::clamp(cursor + event->replacementStart(), 0, size);
     const int to = std::clamp(from + event->replacementLength(), from, size);
-    const qsizetype keptCharacters =
-        characterCount(QStringView(rest).first(from)) + characterCount(QStringView(rest).sliced(to));
-    QString fitting = firstLine(committed).toString();
-    if (m_userLimit != 0)
-        fitting = firstCharacters(fitting, std::max<qsizetype>(0, m_userLimit - keptCharacters)).toString();
+    const QString fitting = admissibleIn(rest, committed, from, to, m_userLimit);
     if (fitting.size() > kLargestUndoableInsertion && !(hasSelectedText() && event->replacementLength() != 0)) {
         // Too large for the undo history: the preedit as the event says, the
         // commit over the selection or the replacement range.
@@ -592,28 +597,27 @@ void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
     // is known by its caption, as QLineEdit names it (before the shortcut).
     // With a long text (no echo) Undo, Redo, Cut and Copy go here too.
     const bool longText = echoMode() == NoEcho;
+    const auto reroute = [this](QAction* action, auto slot) {
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, slot);
+    };
     for (QAction* action : menu->actions()) {
         const QString caption = action->text().section(u'\t', 0, 0);
         if (caption == QLineEdit::tr("&Paste")) {
             action->setObjectName(QStringLiteral("edit-paste"));
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, &FieldEdit::paste);
+            reroute(action, &FieldEdit::paste);
         } else if (longText && caption == QLineEdit::tr("&Undo")) {
             action->setEnabled(!isReadOnly());
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, &FieldEdit::undo);
+            reroute(action, &FieldEdit::undo);
         } else if (longText && caption == QLineEdit::tr("&Redo")) {
             action->setEnabled(!isReadOnly());
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, &FieldEdit::redo);
+            reroute(action, &FieldEdit::redo);
         } else if (longText && caption == QLineEdit::tr("Cu&t")) {
             action->setEnabled(!isReadOnly() && hasSelectedText());
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, &FieldEdit::cut);
+            reroute(action, &FieldEdit::cut);
         } else if (longText && caption == QLineEdit::tr("&Copy")) {
             action->setEnabled(hasSelectedText());
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, &FieldEdit::copy);
+            reroute(action, &FieldEdit::copy);
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -750,9 +754,7 @@ void FieldEdit::mousePressEvent(QMouseEvent* event)
     }
     const int position = longTextPositionAt(event->position().x());
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
-        const int anchor = hasSelectedText()
-                               ? (cursorPosition() == selectionStart() ? selectionEnd() : selectionStart())
-                               : cursorPosition();
+        const int anchor = selectionAnchor();
         setSelection(anchor, position - anchor);
         m_dragAnchor = anchor;
     } else {

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QStringView>
 
+#include <utility>
+
 namespace ui {
 
 // A text box of the window: single line, editable, with a sunken 3-D border.
@@ -48,13 +50,6 @@ public:
     // false, changing nothing, when none of a non-empty `inserted` fits.
     bool replaceFromUser(int start, int end, const QString& inserted);
 
-    // Inserts what fits of `inserted` over the selection or at the cursor.
-    bool insertFromUser(const QString& inserted);
-
-    // What of `inserted` may go in when the units [start, end) of the text
-    // are replaced: its first line, cut to the room the limit leaves.
-    QString admissible(QStringView inserted, int start, int end) const;
-
     // Tells input methods the limit rather than QLineEdit's unlimited maxLength().
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -88,8 +83,20 @@ protected:
 private:
     friend class FieldEditAccessible; // places characters from cursorRect()
 
+    // What of `inserted` may go in when the units [start, end) of the text
+    // are replaced: its first line, cut to the room the limit leaves.
+    QString admissible(QStringView inserted, int start, int end) const;
+
+    // The units a user insertion replaces: the selection, or the empty
+    // range at the cursor.
+    std::pair<int, int> insertionRange() const;
+    // The end of the selection that stays put while it is extended.
+    int selectionAnchor() const;
+
     // Puts in `fitting`, already admitted, over the units [start, end).
     void replaceAdmitted(int start, int end, const QString& fitting);
+    // Replaces the whole text, which the undo history starts afresh from.
+    void replaceWhole(const QString& text);
 
     // Insertions longer than this (in UTF-16 units) replace the whole text
     // rather than adding to the undo history (see replaceAdmitted()).

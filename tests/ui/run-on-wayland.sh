@@ -26,8 +26,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-wayland.XXXXXX")
 . "$(dirname "$0")/display-server.sh"
 server_logs=weston.log
 
-mkdir -m 0700 "$work/runtime" "$work/config"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+private_folders
 socket=wayland-test
 
 # No screen lock (idle time 0). The compositor runs under `timeout` as well,
@@ -37,11 +36,8 @@ timeout 900 weston --backend=headless-backend.so --width=1024 --height=768 --no-
     --socket="$socket" --modules="$seat_module" >"$work/weston.log" 2>&1 &
 weston_pid=$!
 started "$weston_pid"
-wait_for_server weston "$weston_pid" "$work/weston.log" test -S "$XDG_RUNTIME_DIR/$socket"
+wait_for_server weston "$weston_pid" test -S "$XDG_RUNTIME_DIR/$socket"
 
 unset DISPLAY
-# In the background, so that a signal to this script stops it at once.
-WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland timeout --kill-after=5 100 "$program" "$@" &
-test_pid=$!
-started "$test_pid"
-wait "$test_pid"
+export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
+run_program "$program" "$@"

@@ -33,21 +33,17 @@ timeout 900 Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" -screen
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 started "$xvfb_pid"
-wait_for_server Xvfb "$xvfb_pid" "$work/xvfb.log" grep -q . "$work/display"
+wait_for_server Xvfb "$xvfb_pid" grep -q . "$work/display"
 display=":$(head -n 1 "$work/display")"
 xauth -q add "$display" MIT-MAGIC-COOKIE-1 "$cookie"
 export DISPLAY="$display"
 
-mkdir -m 0700 "$work/runtime" "$work/config"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+private_folders
 timeout 900 openbox --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
 wm_pid=$!
 started "$wm_pid"
-wait_for_server openbox "$wm_pid" "$work/wm.log" test -e "$work/wm-ready"
+wait_for_server openbox "$wm_pid" test -e "$work/wm-ready"
 
 unset WAYLAND_DISPLAY
-# In the background, so that a signal to this script stops it at once.
-QT_QPA_PLATFORM=xcb timeout --kill-after=5 100 "$program" "$@" &
-test_pid=$!
-started "$test_pid"
-wait "$test_pid"
+export QT_QPA_PLATFORM=xcb
+run_program "$program" "$@"

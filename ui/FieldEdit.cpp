@@ -357,6 +357,8 @@ int FieldEdit::selectionAnchor() const
 
 bool FieldEdit::replaceFromUser(int start, int end, const QString& inserted)
 {
+    if (isReadOnly())
+        return false;
     const QString fitting = admissible(inserted, start, end);
     if (fitting.isEmpty() && !inserted.isEmpty())
         return false;

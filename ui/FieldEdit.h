@@ -47,7 +47,8 @@ public:
 
     // Replaces the units [start, end) of the text with what fits of
     // `inserted`, as the user would by selecting them and typing. Returns
-    // false, changing nothing, when none of a non-empty `inserted` fits.
+    // false, changing nothing, when the box is read-only or none of a
+    // non-empty `inserted` fits.
     bool replaceFromUser(int start, int end, const QString& inserted);
 
     // Tells input methods the limit rather than QLineEdit's unlimited maxLength().

@@ -60,8 +60,7 @@ void FieldEditAccessible::setText(QAccessible::Text which, const QString& text)
         QAccessibleWidget::setText(which, text);
         return;
     }
-    if (!edit()->isReadOnly())
-        edit()->replaceFromUser(0, static_cast<int>(edit()->text().size()), text);
+    edit()->replaceFromUser(0, static_cast<int>(edit()->text().size()), text);
 }
 
 void FieldEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
@@ -154,20 +153,17 @@ QString FieldEditAccessible::attributes(int offset, int* startOffset, int* endOf
 
 void FieldEditAccessible::deleteText(int startOffset, int endOffset)
 {
-    if (!edit()->isReadOnly())
-        edit()->replaceFromUser(startOffset, endOffset, QString());
+    edit()->replaceFromUser(startOffset, endOffset, QString());
 }
 
 void FieldEditAccessible::insertText(int offset, const QString& text)
 {
-    if (!edit()->isReadOnly())
-        edit()->replaceFromUser(offset, offset, text);
+    edit()->replaceFromUser(offset, offset, text);
 }
 
 void FieldEditAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
-    if (!edit()->isReadOnly())
-        edit()->replaceFromUser(startOffset, endOffset, text);
+    edit()->replaceFromUser(startOffset, endOffset, text);
 }
 
 } // namespace ui

@@ -25,7 +25,9 @@ fi
 scratch=$(mktemp -d)
 XDG_CACHE_HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_DATA_HOME=$scratch openbox >/dev/null 2>&1 &
 wm=$!
-env LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
+# On this display whatever desktop the script was started from: X11, never
+# the user's Wayland session.
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
 app=$!
 trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
 

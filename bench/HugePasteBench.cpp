@@ -57,8 +57,7 @@ double peakMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Delivers the events that a press and a release would, then lets the window
-// paint: the time until the user sees the result.
+// Delivers the events that a press and a release would.
 void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);

@@ -606,7 +606,6 @@ void FieldEdit::contextMenuEvent(QContextMenuEvent* event)
     for (QAction* action : menu->actions()) {
         const QString caption = action->text().section(u'\t', 0, 0);
         if (caption == QLineEdit::tr("&Paste")) {
-            action->setObjectName(QStringLiteral("edit-paste"));
             reroute(action, &FieldEdit::paste);
         } else if (longText && caption == QLineEdit::tr("&Undo")) {
             action->setEnabled(!isReadOnly());

@@ -3,6 +3,7 @@
 // its own (what the window speaks to assistive technology) and Qt's (the text
 // boxes' context menu), and that the captions never change with them.
 
+#include "tests/ui/FindControl.h"
 #include "ui/Form1Window.h"
 #include "ui/Translations.h"
 
@@ -64,15 +65,13 @@ void TranslationsTest::followsTheFirstLanguageWithATranslation()
     ui::Form1Window window(u',');
 
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), copy);
-    auto* field = window.findChild<QLineEdit*>(QStringLiteral("a"));
-    QVERIFY(field != nullptr);
+    auto* field = testing_support::findControl<QLineEdit>(window, "a");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name), spokenName);
     // The captions are the design's in every language.
     QCOMPARE(window.windowTitle(), QStringLiteral("ΒΕΡΤΙΜΟΣ - GPS"));
-    auto* convert = window.findChild<QPushButton*>(QStringLiteral("Command1"));
-    QVERIFY(convert != nullptr);
+    auto* convert = testing_support::findControl<QPushButton>(window, "Command1");
     QCOMPARE(convert->text(), QStringLiteral("ΜΕΤΑΤΡΟΠΗ  1 >>"));
 }
 

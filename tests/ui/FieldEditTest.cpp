@@ -6,6 +6,7 @@
 // there, and leaves an undo history of texts that were really shown.
 
 #include "logic/Fields.h"
+#include "tests/ui/FindControl.h"
 #include "ui/FieldEdit.h"
 #include "ui/Form1Window.h"
 
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 using ui::FieldEdit;
@@ -56,6 +58,11 @@ constexpr PathInfo kPaths[] = {
     {Path::InputMethod, "input method commit", true, true},
     {Path::Accessible, "accessibility insert/replace", true, true},
 };
+
+const PathInfo& infoOf(Path path)
+{
+    return *std::find_if(std::begin(kPaths), std::end(kPaths), [path](const PathInfo& p) { return p.path == path; });
+}
 
 const QString kNineteen = QStringLiteral("5,6843418860808E-12"); // a handler's result longer than 17
 const QString kTwentyFive = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
@@ -153,6 +160,25 @@ void drop(FieldEdit* edit, QDropEvent* event)
     static_cast<QObject*>(edit)->event(event);
 }
 
+// Opens the text box's context menu, triggers its entry `caption` (as
+// QLineEdit names it, before the shortcut), which must be enabled, and closes
+// the menu.
+void triggerMenuEntry(FieldEdit* edit, const QString& caption)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &event);
+    std::unique_ptr<QMenu> menu(edit->findChild<QMenu*>());
+    QVERIFY(menu != nullptr);
+    const auto actions = menu->actions();
+    const auto entry = std::find_if(actions.begin(), actions.end(), [&caption](const QAction* action) {
+        return action->text().section(u'\t', 0, 0) == caption;
+    });
+    QVERIFY2(entry != actions.end(), qPrintable(caption));
+    QVERIFY((*entry)->isEnabled());
+    (*entry)->trigger();
+    menu->close();
+}
+
 // Where the text box shows its cursor.
 QPoint cursorPoint(FieldEdit* edit)
 {
@@ -179,20 +205,10 @@ void FieldEditTest::insertBy(Path path, FieldEdit* edit, const QString& text)
         QApplication::clipboard()->setText(text);
         QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         break;
-    case Path::ContextMenu: {
+    case Path::ContextMenu:
         QApplication::clipboard()->setText(text);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(),
-                                edit->mapToGlobal(edit->rect().center()));
-        QApplication::sendEvent(edit, &event);
-        auto* menu = edit->findChild<QMenu*>();
-        QVERIFY(menu != nullptr);
-        auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
-        QVERIFY(paste != nullptr);
-        paste->trigger();
-        menu->close();
-        delete menu;
+        triggerMenuEntry(edit, QLineEdit::tr("&Paste"));
         break;
-    }
     case Path::MiddleClick: {
         QApplication::clipboard()->setText(text, QClipboard::Selection);
         const QPoint at = cursorPoint(edit);
@@ -462,8 +478,7 @@ void FieldEditTest::pasteOverSelectionInEveryLimitedField()
     ui::Form1Window window(u',');
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* edit = window.findChild<FieldEdit*>(name);
-    QVERIFY(edit != nullptr);
+    auto* edit = testing_support::findControl<FieldEdit>(window, qPrintable(name));
     QCOMPARE(edit->userLimit(), limit);
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClicks(edit, "1");
@@ -481,15 +496,14 @@ void FieldEditTest::longResultThenPasteThenUndo()
     ui::Form1Window window(u',');
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* f = window.findChild<FieldEdit*>(QStringLiteral("f"));
-    auto* f2 = window.findChild<FieldEdit*>(QStringLiteral("f2"));
-    auto* j = window.findChild<FieldEdit*>(QStringLiteral("j"));
-    QVERIFY(f != nullptr && f2 != nullptr && j != nullptr);
+    auto* f = testing_support::findControl<FieldEdit>(window, "f");
+    auto* f2 = testing_support::findControl<FieldEdit>(window, "f2");
+    auto* j = testing_support::findControl<FieldEdit>(window, "j");
     QTest::mouseClick(f, Qt::LeftButton);
     QTest::keyClicks(f, "23,51");
     QTest::mouseClick(f2, Qt::LeftButton);
     QTest::keyClicks(f2, "0");
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    QTest::mouseClick(testing_support::findControl<QPushButton>(window, "Command2"), Qt::LeftButton);
     QCOMPARE(j->text(), kNineteen);
 
     QTest::mouseClick(j, Qt::LeftButton);
@@ -507,7 +521,7 @@ void FieldEditTest::largeInsertionLandsWholeAtTheCursor_data()
 {
     QTest::addColumn<int>("path");
     for (const Path path : {Path::CtrlV, Path::Drop, Path::InputMethod, Path::Accessible})
-        QTest::addRow("%s", kPaths[static_cast<int>(path)].name) << static_cast<int>(path);
+        QTest::addRow("%s", infoOf(path).name) << static_cast<int>(path);
 }
 
 void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
@@ -576,25 +590,10 @@ void FieldEditTest::longTextMenuUndoAndCutKeepTheText()
     QVERIFY(edit != nullptr);
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, "9");
-    const auto trigger = [edit](const QString& caption) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(),
-                                edit->mapToGlobal(edit->rect().center()));
-        QApplication::sendEvent(edit, &event);
-        auto* menu = edit->findChild<QMenu*>();
-        QVERIFY(menu != nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text().section(u'\t', 0, 0) == caption) {
-                QVERIFY(action->isEnabled());
-                action->trigger();
-            }
-        }
-        menu->close();
-        delete menu;
-    };
-    trigger(QLineEdit::tr("&Undo"));
+    triggerMenuEntry(edit, QLineEdit::tr("&Undo"));
     QVERIFY(edit->text() == longText);
     edit->setSelection(0, 3);
-    trigger(QLineEdit::tr("Cu&t"));
+    triggerMenuEntry(edit, QLineEdit::tr("Cu&t"));
     QCOMPARE(edit->text().size(), longText.size() - 3);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("555"));
 }
@@ -691,8 +690,7 @@ void FieldEditTest::hugePasteIntoWComesBackWhole()
     ui::Form1Window window(u',');
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* w = window.findChild<FieldEdit*>(QStringLiteral("w"));
-    QVERIFY(w != nullptr);
+    auto* w = testing_support::findControl<FieldEdit>(window, "w");
     QTest::mouseClick(w, Qt::LeftButton);
     QApplication::clipboard()->setText(huge);
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);

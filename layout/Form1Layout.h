@@ -263,39 +263,45 @@ constexpr logic::Field fieldOf(const ControlSpec& textBox) { return fieldNamed(t
 constexpr logic::Handler handlerOf(const ControlSpec& button) { return handlerNamed(button.name).value(); }
 
 namespace detail {
-// Each text box names a field, and each field is shown by exactly one text
-// box; its initial text is the field's, not a caption of its own.
-constexpr bool textBoxesMatchFields(std::span<const ControlSpec> controls)
+// Every control of `kind` bears the name of one of `entries`, and every entry
+// is named by exactly one control of that kind.
+template <typename Entries, typename NameOf>
+constexpr bool joinedOneToOne(std::span<const ControlSpec> controls, Kind kind, const Entries& entries, NameOf nameOf)
 {
     for (const ControlSpec& c : controls) {
-        if (c.kind == Kind::TextBox && (!fieldNamed(c.name) || !c.caption.empty()))
+        bool named = false;
+        for (const auto& entry : entries)
+            named = named || nameOf(entry) == c.name;
+        if (c.kind == kind && !named)
             return false;
     }
-    for (const logic::FieldInfo& field : logic::kFields) {
-        int shownBy = 0;
+    for (const auto& entry : entries) {
+        int namedBy = 0;
         for (const ControlSpec& c : controls)
-            shownBy += c.kind == Kind::TextBox && c.name == field.name ? 1 : 0;
-        if (shownBy != 1)
+            namedBy += c.kind == kind && c.name == nameOf(entry) ? 1 : 0;
+        if (namedBy != 1)
             return false;
     }
     return true;
 }
 
-// Each button names a handler, and each handler has exactly one button.
-constexpr bool buttonsMatchHandlers(std::span<const ControlSpec> controls)
+// Each text box shows one field and each field has one text box; its initial
+// text is the field's, not a caption of its own.
+constexpr bool textBoxesMatchFields(std::span<const ControlSpec> controls)
 {
     for (const ControlSpec& c : controls) {
-        if (c.kind == Kind::Button && !handlerNamed(c.name))
+        if (c.kind == Kind::TextBox && !c.caption.empty())
             return false;
     }
-    for (const logic::HandlerInfo& handler : logic::kHandlers) {
-        int clickedBy = 0;
-        for (const ControlSpec& c : controls)
-            clickedBy += c.kind == Kind::Button && c.name == handler.button ? 1 : 0;
-        if (clickedBy != 1)
-            return false;
-    }
-    return true;
+    return joinedOneToOne(controls, Kind::TextBox, logic::kFields,
+                          [](const logic::FieldInfo& field) { return field.name; });
+}
+
+// Each button runs one handler and each handler has one button.
+constexpr bool buttonsMatchHandlers(std::span<const ControlSpec> controls)
+{
+    return joinedOneToOne(controls, Kind::Button, logic::kHandlers,
+                          [](const logic::HandlerInfo& handler) { return handler.button; });
 }
 
 constexpr bool namesAreDistinct(std::span<const ControlSpec> controls)

@@ -2,7 +2,7 @@
 // Every control that a screen reader names has its Greek name and
 // description in the table generated from the translation file; a missing
 // one would be read out in English to a Greek user.
-#include "win32/Layout.h"
+#include "layout/Form1Layout.h"
 #include "win32/SpokenTexts.h"
 
 #include <gtest/gtest.h>

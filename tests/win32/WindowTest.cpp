@@ -13,7 +13,7 @@
 // when they start.
 
 #include "win32/ControlIds.h"
-#include "win32/Layout.h"
+#include "layout/Form1Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,7 @@ const AdmissionCase kCases[] = {
     {"selection_makes_room", u"123", 1, 3, u"45", 3, u"45"},
     {"first_line_of_a_paste", u"", 0, 0, u"12\r\n", 17, u"12"},
     {"first_line_with_unix_break", u"", 0, 0, u"7\n8", 17, u"7"},
+    {"first_line_ends_at_a_line_separator", u"", 0, 0, u"3\u20284", 17, u"3"},
     {"paste_starting_with_a_break", u"5", 1, 1, u"\r\n9", 17, u""},
     {"no_limit", u"", 0, 0, std::u16string(1000, u'9'), 0, std::u16string(1000, u'9')},
     {"no_limit_still_one_line", u"", 0, 0, u"1\r\n2", 0, u"1"},

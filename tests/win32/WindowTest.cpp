@@ -285,6 +285,32 @@ TEST(Geometry, FixedFrameWithCaptionAndCloseBoxOnly)
     EXPECT_EQ(text(g_form), L"ΒΕΡΤΙΜΟΣ - GPS");
 }
 
+TEST(Program, VersionResourceNamesTheProduct)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(g_program.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::vector<unsigned char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(g_program.c_str(), 0, size, data.data()));
+    auto value = [&data](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040804B0\\") + name;
+        if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) || length == 0)
+            return std::wstring();
+        return std::wstring(text, length - 1);
+    };
+    EXPECT_EQ(value(L"ProductName"), L"ΒΕΡΤΙΜΟΣ - GPS");
+    EXPECT_EQ(value(L"ProductVersion"), L"1.0.0");
+    EXPECT_FALSE(value(L"FileDescription").empty());
+    EXPECT_NE(value(L"LegalCopyright").find(L"GNU General Public License"), std::wstring::npos);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+}
+
 // ------------------------------------------------------------ start-up
 
 TEST(StartUp, FocusInAAndPanelNumbersShown)

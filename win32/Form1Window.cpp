@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/Form1Window.h"
 
+#include "win32/ClickDispatch.h"
 #include "win32/ControlIds.h"
 #include "win32/Pictures.h"
 #include "win32/SpokenTexts.h"
@@ -317,24 +318,10 @@ bool Form1Window::preTranslate(const MSG& message)
 
 void Form1Window::click(const layout::ControlSpec& row)
 {
-    const logic::HandlerInfo& handler = logic::info(layout::handlerOf(row));
     // A failure costs one line on the debug output; the window goes on.
-    auto report = [&handler](std::string_view what) {
-        std::wstring line = L"dmsconv: " + std::wstring(handler.name.begin(), handler.name.end()) + L" failed: ";
-        const int length = MultiByteToWideChar(CP_UTF8, 0, what.data(), static_cast<int>(what.size()), nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, what.data(), static_cast<int>(what.size()), text.data(), length);
-        std::replace(text.begin(), text.end(), L'\n', L' ');
-        std::replace(text.begin(), text.end(), L'\r', L' ');
-        OutputDebugStringW((line + text + L"\n").c_str());
-    };
-    try {
-        (m_form.*handler.run)();
-    } catch (const std::exception& failure) {
-        report(failure.what());
-    } catch (...) {
-        report("unknown failure");
-    }
+    const logic::HandlerInfo& handler = logic::info(layout::handlerOf(row));
+    if (const auto report = runClick(handler.name, [this, &handler] { (m_form.*handler.run)(); }))
+        OutputDebugStringW(report->c_str());
 }
 
 void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)

@@ -115,11 +115,18 @@ $(WIN_TEST_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WIN_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture
 
+# The Wine prefix is made while the programs build (its first start takes
+# tens of seconds); should that fail, the first test makes it again and
+# shows why.
 windows-test: build
 	@if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then \
 	  echo "windows-test: skipped: the MinGW-w64 cross compiler or Wine is not installed (tools/debian-packages-windows.txt)"; \
 	else \
-	  $(MAKE) --no-print-directory windows-test-build && \
+	  $(MAKE) --no-print-directory $(WIN_TEST_BUILD)/CMakeCache.txt && \
+	  { tests/win32/run-in-wine.sh $(abspath $(WIN_TEST_BUILD))/wineprefix true >$(WIN_TEST_BUILD)/wineprefix.log 2>&1 & \
+	    prefix=$$!; \
+	    $(MAKE) --no-print-directory windows-test-build; built=$$?; \
+	    wait $$prefix; test $$built -eq 0; } && \
 	  ctest --test-dir $(WIN_TEST_BUILD) --output-on-failure; \
 	fi
 

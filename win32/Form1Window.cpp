@@ -340,8 +340,8 @@ void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
     SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
 }
 
-void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, UINT message,
-                              WPARAM wParam, LPARAM lParam)
+void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, bool typed,
+                              LPARAM lParam)
 {
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -351,7 +351,8 @@ void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u1
     if (admitted.empty())
         return;
     SendMessageW(edit, EM_SETLIMITTEXT, kNoNativeLimit, 0);
-    if (message == WM_CHAR) {
+    if (typed) {
+        // A typed character goes in whole or not at all, as the EDIT types it.
         if (admitted.size() == insertion.size()) {
             for (char16_t unit : admitted)
                 DefSubclassProc(edit, WM_CHAR, unit, lParam);
@@ -360,7 +361,6 @@ void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u1
         const std::wstring text(admitted.begin(), admitted.end());
         DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    (void)wParam;
     syncNativeLimit(edit, row);
 }
 
@@ -375,12 +375,12 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
             m_pendingHighSurrogate = unit; // the character is whole with its second half
             return 0;
         }
-        std::u16string typed;
+        std::u16string character;
         if (unit >= 0xDC00 && unit <= 0xDFFF && m_pendingHighSurrogate != 0)
-            typed.push_back(m_pendingHighSurrogate);
+            character.push_back(m_pendingHighSurrogate);
         m_pendingHighSurrogate = 0;
-        typed.push_back(unit);
-        insertTyped(edit, row, typed, WM_CHAR, wParam, lParam);
+        character.push_back(unit);
+        insertTyped(edit, row, character, true, lParam);
         return 0;
     }
     case WM_PASTE: {
@@ -395,7 +395,7 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
             }
             CloseClipboard();
         }
-        insertTyped(edit, row, pasted, WM_PASTE, wParam, lParam);
+        insertTyped(edit, row, pasted, false, lParam);
         return 0;
     }
     case WM_NCDESTROY:

@@ -50,8 +50,10 @@ private:
     void applySpokenTexts(bool greek);
     void paint();
     void click(const layout::ControlSpec& row);
-    void insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, UINT message,
-                     WPARAM wParam, LPARAM lParam);
+    // A user's insertion (typed: one character, else a paste), through the
+    // admission rule.
+    void insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, bool typed,
+                     LPARAM lParam);
     void syncNativeLimit(HWND edit, const layout::ControlSpec& row);
     int scaled(int twips) const;
     HBRUSH brushFor(layout::Rgb colour) const;

@@ -76,7 +76,9 @@ bool isSelectionMove(const QKeyEvent* event)
 // steps deleting single characters.
 class ReplaceStep final : public QUndoCommand {
 public:
-    ReplaceStep(LongTextEdit* box, int at, int removedLength, QString inserted, LongTextEdit::Merge merge,
+    using Pieces = PieceText::Pieces;
+
+    ReplaceStep(LongTextEdit* box, int at, int removedLength, Pieces inserted, LongTextEdit::Merge merge,
                 bool mergeable)
         : m_box(box)
         , m_at(at)
@@ -91,19 +93,19 @@ public:
 
     void redo() override
     {
-        QString removed = m_box->splice(m_at, m_removedLength, m_inserted);
+        Pieces removed = m_box->splice(m_at, m_removedLength, m_inserted);
         if (m_firstRedo) {
             m_removed = std::move(removed);
+            m_removedLength = static_cast<int>(PieceText::lengthOf(m_removed));
             m_firstRedo = false;
         }
-        m_removedLength = static_cast<int>(m_removed.size());
-        m_box->m_anchor = m_box->m_cursor = m_at + static_cast<int>(m_inserted.size());
+        m_box->m_anchor = m_box->m_cursor = m_at + insertedLength();
         m_box->cursorMoved();
     }
 
     void undo() override
     {
-        m_box->splice(m_at, static_cast<int>(m_inserted.size()), m_removed);
+        m_box->splice(m_at, insertedLength(), m_removed);
         m_box->m_anchor = m_anchorBefore;
         m_box->m_cursor = m_cursorBefore;
         m_box->cursorMoved();
@@ -116,33 +118,39 @@ public:
         const auto* next = static_cast<const ReplaceStep*>(other);
         if (!next->m_mergeable || next->m_merge != m_merge)
             return false;
-        const int insertedEnd = m_at + static_cast<int>(m_inserted.size());
         if (m_merge == LongTextEdit::Merge::Typing) {
-            if (next->m_at != insertedEnd || !next->m_removed.isEmpty())
+            if (next->m_at != m_at + insertedLength() || !next->m_removed.empty())
                 return false;
-            m_inserted += next->m_inserted;
+            for (const PieceText::Piece& piece : next->m_inserted)
+                PieceText::append(m_inserted, piece);
             return true;
         }
-        if (!m_inserted.isEmpty() || !next->m_inserted.isEmpty())
+        if (!m_inserted.empty() || !next->m_inserted.empty())
             return false;
-        if (next->m_at + next->m_removed.size() == m_at) { // backwards
-            m_removed.prepend(next->m_removed);
+        if (next->m_at + next->m_removedLength == m_at) { // backwards
+            Pieces removed = next->m_removed;
+            for (const PieceText::Piece& piece : m_removed)
+                PieceText::append(removed, piece);
+            m_removed = std::move(removed);
             m_at = next->m_at;
-            return true;
+        } else if (next->m_at == m_at) { // forwards
+            for (const PieceText::Piece& piece : next->m_removed)
+                PieceText::append(m_removed, piece);
+        } else {
+            return false;
         }
-        if (next->m_at == m_at) { // forwards
-            m_removed += next->m_removed;
-            return true;
-        }
-        return false;
+        m_removedLength = static_cast<int>(PieceText::lengthOf(m_removed));
+        return true;
     }
 
 private:
+    int insertedLength() const { return static_cast<int>(PieceText::lengthOf(m_inserted)); }
+
     LongTextEdit* m_box;
     int m_at;
     int m_removedLength;
-    QString m_removed;
-    QString m_inserted;
+    Pieces m_removed;
+    Pieces m_inserted;
     int m_anchorBefore;
     int m_cursorBefore;
     LongTextEdit::Merge m_merge;
@@ -177,7 +185,7 @@ void LongTextEdit::writeText(const QString& text)
     m_history.clear();
     m_preedit.clear();
     m_mergeOpen = false;
-    splice(0, static_cast<int>(m_text.size()), text);
+    splice(0, static_cast<int>(m_text.size()), PieceText::piecesOf(text));
     m_shownStart = 0;
     m_anchor = m_cursor = 0;
     cursorMoved();
@@ -190,7 +198,7 @@ bool LongTextEdit::replaceFromUser(int start, int end, const QString& inserted)
     const int length = static_cast<int>(m_text.size());
     start = std::clamp(start, 0, length);
     end = std::clamp(end, start, length);
-    const QString fitting = admittedText(m_text, start, end, inserted, m_userLimit);
+    const QString fitting = admittedText(currentForLimit(), start, end, inserted, m_userLimit);
     if (fitting.isEmpty() && !inserted.isEmpty())
         return false;
     if (fitting.isEmpty() && start == end)
@@ -201,42 +209,48 @@ bool LongTextEdit::replaceFromUser(int start, int end, const QString& inserted)
 
 void LongTextEdit::replace(int start, int end, const QString& admitted, Merge merge)
 {
+    PieceText::Pieces inserted;
+    if (merge == Merge::Typing && admitted.size() < 256) {
+        // Typed characters join those typed before, in one string.
+        if (!m_typed || m_typed->size() > (1 << 20))
+            m_typed = std::make_shared<QString>();
+        const qsizetype at = m_typed->size();
+        m_typed->append(admitted);
+        inserted.push_back({m_typed, at, admitted.size()});
+    } else {
+        inserted = PieceText::piecesOf(admitted);
+    }
     const bool mergeable = m_mergeOpen && merge != Merge::None;
-    m_history.push(new ReplaceStep(this, start, end - start, admitted, merge, mergeable));
+    m_history.push(new ReplaceStep(this, start, end - start, std::move(inserted), merge, mergeable));
     m_mergeOpen = merge != Merge::None;
 }
 
-QString LongTextEdit::splice(int start, int length, const QString& inserted)
+PieceText::Pieces LongTextEdit::splice(int start, int length, const PieceText::Pieces& inserted)
 {
-    QString removed;
-    if (start == 0 && length == m_text.size()) {
-        // The whole text: handed over, not copied.
-        removed = std::exchange(m_text, inserted);
-    } else {
-        removed = m_text.mid(start, length);
-        m_text.replace(start, length, inserted);
-    }
+    PieceText::Pieces removed = m_text.replace(start, length, inserted);
     textEdited(start, removed, inserted);
     return removed;
 }
 
-void LongTextEdit::textEdited(int at, const QString& removed, const QString& inserted)
+void LongTextEdit::textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted)
 {
     // The first unit shown stays on the same character where it can.
+    const auto removedLength = static_cast<int>(PieceText::lengthOf(removed));
+    const auto insertedLength = static_cast<int>(PieceText::lengthOf(inserted));
     if (m_shownStart > at)
-        m_shownStart = std::max(at, m_shownStart + static_cast<int>(inserted.size() - removed.size()));
+        m_shownStart = std::max(at, m_shownStart + insertedLength - removedLength);
     m_shownStart = std::min(m_shownStart, static_cast<int>(m_text.size()));
     if (QAccessible::isActive()) {
-        if (!removed.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, at, removed);
+        if (removedLength > 0) {
+            QAccessibleTextRemoveEvent event(this, at, PieceText::join(removed));
             QAccessible::updateAccessibility(&event);
         }
-        if (!inserted.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, at, inserted);
+        if (insertedLength > 0) {
+            QAccessibleTextInsertEvent event(this, at, PieceText::join(inserted));
             QAccessible::updateAccessibility(&event);
         }
     }
-    emit textChanged(m_text);
+    emit textChanged();
 }
 
 void LongTextEdit::undo()
@@ -255,7 +269,7 @@ void LongTextEdit::typeText(const QString& typed)
 {
     const int start = selectionStart() >= 0 ? selectionStart() : m_cursor;
     const int end = selectionEnd() >= 0 ? selectionEnd() : m_cursor;
-    const QString fitting = admittedText(m_text, start, end, typed, m_userLimit);
+    const QString fitting = admittedText(currentForLimit(), start, end, typed, m_userLimit);
     if (!fitting.isEmpty())
         replace(start, end, fitting, Merge::Typing);
 }
@@ -659,7 +673,7 @@ void LongTextEdit::ensureCursorShown()
     const int room = lineRect().width() - style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this)
                      - metrics.horizontalAdvance(m_preedit);
     const auto fits = [&](int from, int to) {
-        return to - from <= span && metrics.horizontalAdvance(QStringView(m_text).sliced(from, to - from).toString()) <= room;
+        return to - from <= span && metrics.horizontalAdvance(m_text.mid(from, to - from)) <= room;
     };
     // The first start from `low` on from which [start, to) fits.
     const auto firstFitting = [&](int low, int to) {
@@ -1072,7 +1086,7 @@ void LongTextEdit::dropEvent(QDropEvent* event)
     // which only a part goes in is a copy: moving would delete from the
     // source what did not go in; where the source offers no copy, it is
     // refused.
-    const QString fitting = admittedText(m_text, at, at, dropped, m_userLimit);
+    const QString fitting = admittedText(currentForLimit(), at, at, dropped, m_userLimit);
     const bool whole = fitting.size() == dropped.size();
     if (fitting.isEmpty() || (!whole && !(event->possibleActions() & Qt::CopyAction))) {
         event->ignore();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/PieceText.h"
 #include "ui/TextBox.h"
 
 #include <QBasicTimer>
@@ -23,21 +24,21 @@ namespace ui {
 //
 // QLineEdit lays out and shapes its whole line on every change and measures
 // across it on every caret blink, which takes seconds for a text of millions
-// of characters. Here no work depends on the length of the text beyond
-// copying it once where it changes:
-//  - the text is one QString, edited in place: an insertion or deletion moves
-//    the units after it once (milliseconds for tens of millions), and a
-//    paste of a whole text or the deletion of all of it shares the string
-//    rather than copying it;
+// of characters. Here no work depends on the length of the text:
+//  - the text is held as pieces of strings that are never changed once held
+//    (PieceText): a paste keeps the pasted string as it is, typing appends to
+//    a string of its own, and an edit splits and joins pieces without
+//    copying a character; a copy of a text pasted whole shares its string;
 //  - only the part that shows is laid out and drawn, from the first unit
 //    shown (m_shownStart), scrolled as little as keeps the cursor in view;
 //  - character and word moves look at the units around the cursor only
 //    (QTextLayout's own cursor stops over a window of the text); a word move
 //    goes at most kWordReach units, so in a run of letters or digits longer
 //    than that it stops there;
-//  - the undo history (QUndoStack) keeps, for each step, what it replaced and
-//    what it put in, never a copy of the whole text; typing merges into one
-//    step until the cursor moves, as in the other boxes.
+//  - the undo history (QUndoStack) keeps, for each step, the pieces it
+//    replaced and those it put in: references, never copies of the text;
+//    typing merges into one step until the cursor moves, as in the other
+//    boxes.
 //
 // Every user insertion (typing, paste, drop, input-method commit, assistive
 // technology) goes through admittedText(), as in FieldEdit: the first line
@@ -52,7 +53,7 @@ public:
     // TextBox
     QWidget* widget() override { return this; }
     int userLimit() const override { return m_userLimit; }
-    QString text() const override { return m_text; }
+    QString text() const override { return m_text.toString(); }
     void writeText(const QString& text) override;
     bool replaceFromUser(int start, int end, const QString& inserted) override;
     int cursorPosition() const override { return m_cursor; }
@@ -87,7 +88,7 @@ public:
     void pasteFrom(QClipboard::Mode mode);
 
 signals:
-    void textChanged(const QString& text);
+    void textChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -120,12 +121,15 @@ private:
     // `admitted`, which the admission rules have already passed.
     void replace(int start, int end, const QString& admitted, Merge merge = Merge::None);
     // The edit itself, as undo and redo apply it: returns what it removed.
-    QString splice(int start, int length, const QString& inserted);
+    PieceText::Pieces splice(int start, int length, const PieceText::Pieces& inserted);
     void typeText(const QString& typed);
     void deleteRange(int start, int end, Merge merge);
     void moveCursor(int position, bool select);
     // Ends the typing step that the next typed character would merge into.
     void closeTypingStep() { m_mergeOpen = false; }
+    // The text the admission rules count a limit against: only a box with
+    // a limit needs it, and its text is short.
+    QString currentForLimit() const { return m_userLimit > 0 ? m_text.toString() : QString(); }
 
     // Cursor stops from QTextLayout over the units around `position`.
     int nextStop(int position, bool words) const;
@@ -146,11 +150,13 @@ private:
     int positionAt(QPointF point) const;
 
     void restartBlink();
-    void textEdited(int at, const QString& removed, const QString& inserted);
+    void textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted);
     void cursorMoved();
     void startDrag();
 
-    QString m_text;
+    PieceText m_text;
+    // What the user types goes on here, and pieces of it into the text.
+    std::shared_ptr<QString> m_typed;
     int m_userLimit;
     int m_cursor = 0;
     int m_anchor = 0;

@@ -131,7 +131,8 @@ void onTextChanged(TextBox* box, QObject* context, const std::function<void(cons
     if (auto* field = qobject_cast<FieldEdit*>(box->widget()))
         QObject::connect(field, &QLineEdit::textChanged, context, record);
     else
-        QObject::connect(qobject_cast<LongTextEdit*>(box->widget()), &LongTextEdit::textChanged, context, record);
+        QObject::connect(qobject_cast<LongTextEdit*>(box->widget()), &LongTextEdit::textChanged, context,
+                         [box, record] { record(box->text()); });
 }
 
 } // namespace

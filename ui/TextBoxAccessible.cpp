@@ -17,9 +17,10 @@ TextBoxAccessible::TextBoxAccessible(QWidget* widget, TextBox* box)
 
 QAccessibleInterface* TextBoxAccessible::create(const QString& className, QObject* object)
 {
-    // Asked once per class of the object's hierarchy, most derived first.
-    if (object == nullptr || !object->isWidgetType()
-        || className != QLatin1String(object->metaObject()->className()))
+    // Asked for the object's most derived class first: the answer does not
+    // depend on which.
+    Q_UNUSED(className);
+    if (object == nullptr || !object->isWidgetType())
         return nullptr;
     TextBox* box = textBoxOf(object);
     return box != nullptr ? new TextBoxAccessible(static_cast<QWidget*>(object), box) : nullptr;

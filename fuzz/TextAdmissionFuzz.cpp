@@ -19,7 +19,8 @@
 //    refused (changing nothing) only when none of a non-empty insertion fits;
 //  - after a user replacement the box is within its limit, or, when a
 //    handler's write had left it over, no longer than before;
-//  - what went in is as much as fits: one more character would break the limit.
+//  - what went in is as much as fits: the whole first line, or as many of its
+//    characters as the text kept around it leaves room for.
 
 #include "fuzz/FuzzSupport.h"
 #include "logic/TextAdmission.h"
@@ -65,11 +66,11 @@ void checkUserReplacement(const std::u16string& before, std::size_t start, std::
         return;
     }
     // The kept parts, then what went in between them.
-    FUZZ_REQUIRE(after.size() >= start + before.size() - end, detail);
+    const std::size_t tail = before.size() - end;
+    FUZZ_REQUIRE(after.size() >= start + tail, detail);
     FUZZ_REQUIRE(after.compare(0, start, before, 0, start) == 0, detail);
-    FUZZ_REQUIRE(after.compare(after.size() - (before.size() - end), std::u16string::npos, before, end) == 0,
-                 detail);
-    const std::u16string_view put = std::u16string_view(after).substr(start, after.size() - (before.size() - end));
+    FUZZ_REQUIRE(after.compare(after.size() - tail, std::u16string::npos, before, end) == 0, detail);
+    const std::u16string_view put = std::u16string_view(after).substr(start, after.size() - start - tail);
     FUZZ_REQUIRE(line.substr(0, put.size()) == put, detail);
     FUZZ_REQUIRE(put.empty() || put.size() == line.size() || !(isHigh(put.back()) && isLow(line[put.size()])),
                  detail);
@@ -79,9 +80,14 @@ void checkUserReplacement(const std::u16string& before, std::size_t start, std::
         const std::size_t countBefore = logic::characterCount(before);
         const auto max = static_cast<std::size_t>(limit);
         FUZZ_REQUIRE(count <= std::max(max, countBefore) && (countBefore > max || count <= max), detail);
-        // As much as fits: the next character of the line would not.
-        if (put.size() < line.size())
-            FUZZ_REQUIRE(count + 1 > max, detail);
+        // As much as fits: the whole line, or as many of its characters as
+        // the kept parts leave room for (counted apart, since an unpaired
+        // surrogate at the seam may pair with an inserted one).
+        if (put.size() < line.size()) {
+            const std::size_t kept = logic::characterCount(std::u16string_view(before).substr(0, start))
+                                     + logic::characterCount(std::u16string_view(before).substr(end));
+            FUZZ_REQUIRE(logic::characterCount(put) == (kept < max ? max - kept : 0), detail);
+        }
     } else {
         FUZZ_REQUIRE(put.size() == line.size(), detail);
     }

@@ -331,6 +331,12 @@ int LongTextEdit::selectionEnd() const
     return hasSelectedText() ? std::max(m_anchor, m_cursor) : -1;
 }
 
+QMimeData* LongTextEdit::selectionData() const
+{
+    const int start = std::min(m_anchor, m_cursor);
+    return new PiecesMimeData(m_text.pieces(start, std::max(m_anchor, m_cursor) - start));
+}
+
 QString LongTextEdit::selectedText() const
 {
     if (!hasSelectedText())
@@ -400,7 +406,7 @@ std::pair<int, int> LongTextEdit::wordAt(int position) const
 void LongTextEdit::copy() const
 {
     if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText());
+        QGuiApplication::clipboard()->setMimeData(selectionData());
 }
 
 void LongTextEdit::cut()
@@ -529,7 +535,7 @@ void LongTextEdit::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     if (hasSelectedText() && isSelectionMove(event) && QGuiApplication::clipboard()->supportsSelection())
-        QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
+        QGuiApplication::clipboard()->setMimeData(selectionData(), QClipboard::Selection);
 }
 
 bool LongTextEdit::event(QEvent* event)
@@ -979,7 +985,7 @@ void LongTextEdit::mouseReleaseEvent(QMouseEvent* event)
         }
         m_selecting = false;
         if (hasSelectedText() && clipboard->supportsSelection())
-            clipboard->setText(selectedText(), QClipboard::Selection);
+            clipboard->setMimeData(selectionData(), QClipboard::Selection);
     } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !m_readOnly
                && rect().contains(event->position().toPoint())) {
         // The desktop's selection goes in at the click, where the press put
@@ -1018,10 +1024,8 @@ void LongTextEdit::startDrag()
 {
     const int start = selectionStart();
     const int end = selectionEnd();
-    auto* data = new QMimeData;
-    data->setText(selectedText());
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(selectionData());
     const Qt::DropAction action = drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
     // A move to elsewhere takes the text out of here; a move within the box
     // was done by the drop.

@@ -10,6 +10,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+class QMimeData;
 class QTextLayout;
 class QStyleOptionFrame;
 
@@ -149,6 +150,8 @@ private:
     void ensureCursorShown();
     int positionAt(QPointF point) const;
 
+    // The selection for the clipboard or a drag, joined only when pasted.
+    QMimeData* selectionData() const;
     void restartBlink();
     void textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted);
     void cursorMoved();

@@ -85,6 +85,23 @@ PieceText::Pieces PieceText::replace(qsizetype position, qsizetype length, const
     return removed;
 }
 
+PieceText::Pieces PieceText::pieces(qsizetype position, qsizetype length) const
+{
+    position = std::clamp<qsizetype>(position, 0, m_size);
+    length = std::clamp<qsizetype>(length, 0, m_size - position);
+    Pieces taken;
+    if (length == 0)
+        return taken;
+    std::size_t index = pieceAt(position);
+    for (qsizetype offset = position - m_starts[index]; length > 0; ++index, offset = 0) {
+        const Piece& piece = m_pieces[index];
+        const qsizetype count = std::min(length, piece.length - offset);
+        taken.push_back({piece.buffer, piece.start + offset, count});
+        length -= count;
+    }
+    return taken;
+}
+
 PieceText::Pieces PieceText::piecesOf(const QString& text)
 {
     if (text.isEmpty())
@@ -123,6 +140,34 @@ void PieceText::append(Pieces& pieces, const Piece& next)
         }
     }
     pieces.push_back(next);
+}
+
+} // namespace ui
+
+namespace ui {
+
+namespace {
+const QString kPlainText = QStringLiteral("text/plain");
+} // namespace
+
+QStringList PiecesMimeData::formats() const
+{
+    return {kPlainText};
+}
+
+bool PiecesMimeData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == kPlainText;
+}
+
+QVariant PiecesMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    // Plain text, in whichever form is asked for ("text/plain;charset=utf-8"
+    // too); Qt converts the string to bytes where bytes are wanted.
+    Q_UNUSED(type);
+    if (mimeType != kPlainText && !mimeType.startsWith(kPlainText + u';'))
+        return {};
+    return PieceText::join(m_pieces);
 }
 
 } // namespace ui

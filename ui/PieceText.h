@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMimeData>
 #include <QString>
 
 #include <memory>
@@ -45,6 +46,10 @@ public:
     // Appends `next` to `pieces`, joining neighbouring ranges of one string.
     static void append(Pieces& pieces, const Piece& next);
 
+    // The pieces of the units [position, position + length), sharing their
+    // strings.
+    Pieces pieces(qsizetype position, qsizetype length) const;
+
 private:
     // The index of the piece that holds `position` (< size()).
     std::size_t pieceAt(qsizetype position) const;
@@ -52,6 +57,25 @@ private:
     Pieces m_pieces;
     std::vector<qsizetype> m_starts; // where each piece starts in the text
     qsizetype m_size = 0;
+};
+
+// Text on the clipboard or in a drag, joined only when someone asks for it:
+// selecting or copying millions of characters costs nothing until they are
+// pasted.
+class PiecesMimeData final : public QMimeData {
+    Q_OBJECT
+
+public:
+    explicit PiecesMimeData(PieceText::Pieces pieces) : m_pieces(std::move(pieces)) {}
+
+    QStringList formats() const override;
+    bool hasFormat(const QString& mimeType) const override;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    PieceText::Pieces m_pieces;
 };
 
 } // namespace ui

@@ -17,6 +17,7 @@ class PieceTextTest : public QObject {
 private slots:
     void replacementsMatchAPlainString();
     void aWholePieceIsReadWithoutACopy();
+    void clipboardDataGivesTheRangeAsText();
 };
 
 void PieceTextTest::replacementsMatchAPlainString()
@@ -69,6 +70,19 @@ void PieceTextTest::aWholePieceIsReadWithoutACopy()
     QCOMPARE(text.size(), pasted.size() + 1);
     text.replace(500, 1, removed);
     QVERIFY(text.toString().constData() == pasted.constData());
+}
+
+void PieceTextTest::clipboardDataGivesTheRangeAsText()
+{
+    // Across pieces, and in the forms a clipboard asks for.
+    PieceText text;
+    text.replace(0, 0, PieceText::piecesOf(QStringLiteral("0123456789")));
+    text.replace(5, 0, PieceText::piecesOf(QStringLiteral("αβ")));
+    ui::PiecesMimeData data(text.pieces(3, 6)); // "34αβ56"
+    QVERIFY(data.hasText());
+    QCOMPARE(data.text(), QStringLiteral("34αβ56"));
+    QCOMPARE(QString::fromUtf8(data.data(QStringLiteral("text/plain"))), QStringLiteral("34αβ56"));
+    QVERIFY(!data.hasHtml());
 }
 
 QTEST_GUILESS_MAIN(PieceTextTest)

@@ -1,27 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A huge paste into `w`, the field without a limit, as a user makes it: the
-// window is open, the caret is in `w`, the clipboard holds N digits, Ctrl+V.
-// For each N (1 k, 1 M and 10 M characters) a fresh process measures
+// A huge text in `w`, the field without a limit, edited as a user edits it:
+// the window is open, the caret is in `w`, the clipboard holds N digits,
+// Ctrl+V; then every ordinary edit of the pasted text, each with its undo and
+// redo. For each N (1 k, 1 M and 10 M characters) a fresh process measures
+// each step from its input event until the window has painted again:
 //
-//   paste    Ctrl+V until the window has painted the pasted text;
-//   click    the next click into `w` until the window has painted again;
-//   key      the next key (Home) until the window has painted again;
-//   type     then a typed character, until the window has painted again;
-//   idle     CPU used per second of wall time while the caret stays in `w`;
-//   peak     the process's peak resident memory, and its growth over the
-//            window as it was before the clipboard was filled;
+//   paste, its undo and redo;
+//   a click and a double-click in the box;
+//   a typed character, Backspace, Delete, each with its undo and redo;
+//   Home, End, character and word moves, with and without Shift;
+//   select all, copy, cut (with undo and redo), select all + Delete (with
+//   undo and redo);
+//   what assistive technology asks: characterRect of the last character,
+//   offsetAtPoint of the box's centre, text(start, end) of 100 characters;
 //
-// and the parent prints them beside the goals. Copy comes back whole, or the
-// run fails.
+// then the CPU used per second of wall time while the caret stays in `w`
+// (idle), and the process's peak resident memory after the whole sequence
+// (and its growth over the window as it was before the clipboard was
+// filled). The parent prints them beside the goals. The text comes back whole
+// through copy, or the run fails.
 //
 //   huge_paste_bench [--idle-seconds S] [N...]
 //
 // Runs on the platform QT_QPA_PLATFORM names, offscreen when it is unset
-// (QT_QPA_PLATFORM=xcb under Xvfb for the real X11 plugin).
+// (QT_QPA_PLATFORM=xcb under Xvfb for the real X11 plugin). The text box is
+// reached only through events and its accessible interface, as a user and a
+// screen reader reach it.
 
-#include "ui/FieldEdit.h"
 #include "ui/Form1Window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -33,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,24 +66,34 @@ double peakMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Delivers the events that a press and a release would.
-void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
+// Delivers the events that a press and a release would, with the key's text.
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
 {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const QPointF local(at);
+    const QPointF global(target->mapToGlobal(at));
+    QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 void sendClick(QWidget* target, QPoint at)
 {
-    const QPointF local(at);
-    const QPointF global(target->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void sendDoubleClick(QWidget* target, QPoint at)
+{
+    sendClick(target, at);
+    sendMouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 double paintedAfter(QWidget* window, QElapsedTimer& timer)
@@ -82,6 +101,17 @@ double paintedAfter(QWidget* window, QElapsedTimer& timer)
     window->repaint();
     QCoreApplication::processEvents();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+bool isPasted(const QString& text, qsizetype size)
+{
+    if (text.size() != size)
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] != QChar(u'0' + static_cast<char16_t>(i % 10)))
+            return false;
+    }
+    return true;
 }
 
 int child(int argc, char** argv, qsizetype size, double idleSeconds)
@@ -92,11 +122,14 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     QApplication::setActiveWindow(&window);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    auto* w = window.findChild<ui::FieldEdit*>(QStringLiteral("w"));
-    if (w == nullptr) {
-        std::fprintf(stderr, "no field w\n");
+    auto* w = window.findChild<QWidget*>(QStringLiteral("w"));
+    QAccessibleInterface* accessible = w != nullptr ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    QAccessibleTextInterface* text = accessible != nullptr ? accessible->textInterface() : nullptr;
+    if (text == nullptr) {
+        std::fprintf(stderr, "no text box w with a text interface\n");
         return 1;
     }
+    const auto characters = [text] { return static_cast<qsizetype>(text->characterCount()); };
     sendClick(w, w->rect().center());
     w->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
@@ -109,28 +142,101 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     digits = QString(); // the clipboard holds the only copy, as after a copy elsewhere
 
     QElapsedTimer timer;
-    timer.start();
-    sendKey(w, Qt::Key_V, Qt::ControlModifier);
-    const double pasteMs = paintedAfter(&window, timer);
-    if (w->text().size() != size) {
-        std::fprintf(stderr, "pasted %lld of %lld characters\n", static_cast<long long>(w->text().size()),
-                     static_cast<long long>(size));
+    // One step: `act`, then the repaint; its time goes out as "step NAME MS".
+    const auto step = [&](const char* name, const auto& act) {
+        timer.restart();
+        act();
+        const double ms = paintedAfter(&window, timer);
+        std::printf("step %s %.3f\n", name, ms);
+    };
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& keyText = {}) {
+        return [&, k, modifiers, keyText] { sendKey(w, k, modifiers, keyText); };
+    };
+    const auto undo = key(Qt::Key_Z, Qt::ControlModifier);
+    const auto redo = key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    const auto expectSize = [&](qsizetype expected, const char* after) {
+        if (characters() != expected) {
+            std::fprintf(stderr, "after %s: %lld characters, not %lld\n", after,
+                         static_cast<long long>(characters()), static_cast<long long>(expected));
+            std::exit(1);
+        }
+    };
+
+    step("paste", key(Qt::Key_V, Qt::ControlModifier));
+    expectSize(size, "paste");
+    step("paste-undo", undo);
+    step("paste-redo", redo);
+    expectSize(size, "paste, undo and redo");
+
+    step("click", [&] { sendClick(w, QPoint(w->width() / 3, w->height() / 2)); });
+    step("double-click", [&] { sendDoubleClick(w, QPoint(w->width() / 2, w->height() / 2)); });
+
+    // At the end of the text, then in its middle (Home, then word moves).
+    step("end", key(Qt::Key_End));
+    step("type", key(Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+    step("type-undo", undo);
+    step("type-redo", redo);
+    step("backspace", key(Qt::Key_Backspace));
+    step("backspace-undo", undo);
+    step("backspace-redo", redo);
+    expectSize(size, "typing and Backspace");
+    step("left", key(Qt::Key_Left));
+    step("right", key(Qt::Key_Right));
+    step("word-left", key(Qt::Key_Left, Qt::ControlModifier));
+    step("word-right", key(Qt::Key_Right, Qt::ControlModifier));
+    step("shift-left", key(Qt::Key_Left, Qt::ShiftModifier));
+    step("shift-right", key(Qt::Key_Right, Qt::ShiftModifier));
+    step("shift-word-left", key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier));
+    step("shift-word-right", key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier));
+    step("shift-home", key(Qt::Key_Home, Qt::ShiftModifier));
+    step("shift-end", key(Qt::Key_End, Qt::ShiftModifier));
+    step("home", key(Qt::Key_Home));
+    step("delete", key(Qt::Key_Delete));
+    step("delete-undo", undo);
+    step("delete-redo", redo);
+    step("delete-undo-again", undo);
+    expectSize(size, "Delete, undo, redo, undo");
+
+    step("select-all", key(Qt::Key_A, Qt::ControlModifier));
+    step("copy", key(Qt::Key_C, Qt::ControlModifier));
+    if (!isPasted(QApplication::clipboard()->text(), size)) {
+        std::fprintf(stderr, "copy gave back %lld characters, not the %lld pasted\n",
+                     static_cast<long long>(QApplication::clipboard()->text().size()), static_cast<long long>(size));
         return 1;
     }
+    step("cut", key(Qt::Key_X, Qt::ControlModifier));
+    expectSize(0, "cut");
+    step("cut-undo", undo);
+    expectSize(size, "undo of the cut");
+    step("cut-redo", redo);
+    step("cut-undo-again", undo);
+    expectSize(size, "cut, undo, redo, undo");
+    step("select-all-2", key(Qt::Key_A, Qt::ControlModifier));
+    step("select-all-delete", key(Qt::Key_Delete));
+    expectSize(0, "select all + Delete");
+    step("select-all-delete-undo", undo);
+    expectSize(size, "undo of select all + Delete");
+    step("select-all-delete-redo", redo);
+    step("select-all-delete-undo-again", undo);
+    expectSize(size, "select all + Delete, undo, redo, undo");
 
-    timer.restart();
-    sendClick(w, QPoint(w->width() / 3, w->height() / 2));
-    const double clickMs = paintedAfter(&window, timer);
-
-    timer.restart();
-    sendKey(w, Qt::Key_Home, Qt::NoModifier);
-    const double keyMs = paintedAfter(&window, timer);
-
-    timer.restart();
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
-    QApplication::sendEvent(w, &typed);
-    const double typeMs = paintedAfter(&window, timer);
-    w->backspace(); // the text is the pasted one again
+    // What a screen reader asks, with the end of the text in view.
+    step("end-2", key(Qt::Key_End));
+    QRect lastRect;
+    step("a11y-characterRect", [&] { lastRect = text->characterRect(static_cast<int>(size) - 1); });
+    int offset = -1;
+    step("a11y-offsetAtPoint", [&] { offset = text->offsetAtPoint(w->mapToGlobal(w->rect().center())); });
+    QString read;
+    step("a11y-text", [&] { read = text->text(static_cast<int>(size / 2), static_cast<int>(size / 2) + 100); });
+    const QRect box(w->mapToGlobal(QPoint(0, 0)), w->size());
+    std::printf("a11y last character at %d,%d %dx%d in box %d,%d %dx%d; centre at offset %d\n", lastRect.x(),
+                lastRect.y(), lastRect.width(), lastRect.height(), box.x(), box.y(), box.width(), box.height(),
+                offset);
+    if (read.size() != std::min<qsizetype>(100, size - size / 2)) {
+        std::fprintf(stderr, "accessible text(start, end) gave %lld characters\n",
+                     static_cast<long long>(read.size()));
+        return 1;
+    }
 
     // Idle with the caret in w: only the caret's blink runs. What the key
     // left to do is done first.
@@ -147,27 +253,23 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     loop.exec();
     const double idlePercent = 100.0 * (cpuSeconds() - cpuBefore) / (static_cast<double>(idle.nsecsElapsed()) / 1e9);
 
-    // The text comes back whole through copy.
-    w->selectAll();
+    // The text comes back whole through copy, once more after everything.
+    sendKey(w, Qt::Key_A, Qt::ControlModifier);
     sendKey(w, Qt::Key_C, Qt::ControlModifier);
-    const QString copied = QApplication::clipboard()->text();
-    bool whole = copied.size() == size;
-    for (qsizetype i = 0; whole && i < size; ++i)
-        whole = copied[i] == QChar(u'0' + static_cast<char16_t>(i % 10));
-    if (!whole) {
-        std::fprintf(stderr, "copy gave back %lld characters, not the %lld pasted\n",
-                     static_cast<long long>(copied.size()), static_cast<long long>(size));
+    if (!isPasted(QApplication::clipboard()->text(), size)) {
+        std::fprintf(stderr, "the last copy gave back %lld characters, not the %lld pasted\n",
+                     static_cast<long long>(QApplication::clipboard()->text().size()), static_cast<long long>(size));
         return 1;
     }
-
-    std::printf("%lld %.2f %.2f %.2f %.2f %.2f %.1f %.1f\n", static_cast<long long>(size), pasteMs, clickMs, keyMs,
-                typeMs, idlePercent, peakMb(), peakMb() - baseMb);
+    std::printf("idle %.3f\npeak %.1f %.1f\n", idlePercent, peakMb(), peakMb() - baseMb);
     return 0;
 }
 
 struct Result {
     long long size = 0;
-    double pasteMs = 0, clickMs = 0, keyMs = 0, typeMs = 0, idlePercent = 0, peakMb = 0, growthMb = 0;
+    std::vector<std::pair<std::string, double>> steps;
+    double idlePercent = 0, peakMb = 0, growthMb = 0;
+    std::string notes;
 };
 
 bool runChild(const char* self, long long size, double idleSeconds, Result& result)
@@ -175,6 +277,7 @@ bool runChild(const char* self, long long size, double idleSeconds, Result& resu
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return false;
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
@@ -187,19 +290,34 @@ bool runChild(const char* self, long long size, double idleSeconds, Result& resu
     }
     close(pipeFds[1]);
     std::string out;
-    char buffer[256];
+    char buffer[4096];
     ssize_t got = 0;
     while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
         out.append(buffer, static_cast<std::size_t>(got));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    return std::sscanf(out.c_str(), "%lld %lf %lf %lf %lf %lf %lf %lf", &result.size, &result.pasteMs,
-                       &result.clickMs, &result.keyMs, &result.typeMs, &result.idlePercent, &result.peakMb,
-                       &result.growthMb)
-           == 8;
+    result.size = size;
+    bool idle = false, peak = false;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        if (end == std::string::npos)
+            end = out.size();
+        const std::string line = out.substr(at, end - at);
+        at = end + 1;
+        char name[128];
+        double a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "step %127s %lf", name, &a) == 2)
+            result.steps.emplace_back(name, a);
+        else if (std::sscanf(line.c_str(), "idle %lf", &a) == 1)
+            idle = true, result.idlePercent = a;
+        else if (std::sscanf(line.c_str(), "peak %lf %lf", &a, &b) == 2)
+            peak = true, result.peakMb = a, result.growthMb = b;
+        else if (!line.empty())
+            result.notes += line + "\n";
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && idle && peak;
 }
 
 const char* verdict(bool met)
@@ -227,35 +345,72 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    std::printf("Huge paste into w (platform %s; idle measured over %.1f s)\n", std::getenv("QT_QPA_PLATFORM"),
+    std::printf("Huge text in w (platform %s; idle measured over %.1f s)\n", std::getenv("QT_QPA_PLATFORM"),
                 idleSeconds);
-    std::printf("%12s %10s %10s %10s %10s %8s %9s %9s\n", "characters", "paste ms", "click ms", "key ms",
-                "type ms", "idle %", "peak MB", "growth MB");
     bool ok = true;
     std::vector<Result> results;
     for (const long long size : sizes) {
         Result r;
-        if (!runChild(argv[0], size, idleSeconds, r)) {
-            std::printf("%12lld  FAILED\n", size);
-            ok = false;
-            continue;
-        }
-        std::printf("%12lld %10.2f %10.2f %10.2f %10.2f %8.2f %9.1f %9.1f\n", r.size, r.pasteMs, r.clickMs,
-                    r.keyMs, r.typeMs, r.idlePercent, r.peakMb, r.growthMb);
+        const bool ran = runChild(argv[0], size, idleSeconds, r);
         results.push_back(r);
-    }
-    // The goals: a 1 M paste below 50 ms; after a 10 M paste, the next click
-    // and key within 0.5 s, no measurable CPU while idle, peak below 200 MB.
-    for (const Result& r : results) {
-        if (r.size == 1'000'000)
-            std::printf("1 M paste below 50 ms: %.2f ms  %s\n", r.pasteMs, verdict(r.pasteMs < 50));
-        if (r.size == 10'000'000) {
-            std::printf("10 M: next click, key and typed character within 500 ms: %.2f / %.2f / %.2f ms  %s\n",
-                        r.clickMs, r.keyMs, r.typeMs, verdict(r.clickMs < 500 && r.keyMs < 500 && r.typeMs < 500));
-            std::printf("10 M: idle CPU with the caret in w below 1 %%: %.2f %%  %s\n", r.idlePercent,
-                        verdict(r.idlePercent < 1.0));
-            std::printf("10 M: peak memory below 200 MB: %.1f MB  %s\n", r.peakMb, verdict(r.peakMb < 200));
+        if (!ran) {
+            std::printf("%lld characters: FAILED after %zu steps\n", size, r.steps.size());
+            ok = false;
         }
+    }
+
+    // One row per step, one column per size; the goal is for the largest.
+    std::printf("\n%-30s", "ms until painted");
+    for (const Result& r : results)
+        std::printf(" %12lld", r.size);
+    std::printf("\n");
+    const Result& largest = results.back();
+    std::map<std::string, bool> printed;
+    bool allSteps = true;
+    for (const auto& [name, ignored] : largest.steps) {
+        std::printf("%-30s", name.c_str());
+        for (const Result& r : results) {
+            double ms = -1;
+            for (const auto& [n, v] : r.steps) {
+                if (n == name)
+                    ms = v;
+            }
+            if (ms < 0)
+                std::printf(" %12s", "-");
+            else
+                std::printf(" %12.2f", ms);
+        }
+        double ms = 0;
+        for (const auto& [n, v] : largest.steps) {
+            if (n == name)
+                ms = v;
+        }
+        const bool met = ms < 50;
+        allSteps = allSteps && met;
+        std::printf("  %s\n", verdict(met));
+    }
+    std::printf("%-30s", "idle CPU %");
+    for (const Result& r : results)
+        std::printf(" %12.2f", r.idlePercent);
+    std::printf("\n%-30s", "peak memory MB");
+    for (const Result& r : results)
+        std::printf(" %12.1f", r.peakMb);
+    std::printf("\n%-30s", "growth MB");
+    for (const Result& r : results)
+        std::printf(" %12.1f", r.growthMb);
+    std::printf("\n");
+    for (const Result& r : results) {
+        if (!r.notes.empty())
+            std::printf("%lld: %s", r.size, r.notes.c_str());
+    }
+
+    if (largest.size == 10'000'000) {
+        std::printf("\n10 M: every step above within 50 ms: %s\n", verdict(allSteps && !largest.steps.empty()));
+        std::printf("10 M: idle CPU with the caret in w about 0 (below 1 %%): %.2f %%  %s\n",
+                    largest.idlePercent, verdict(largest.idlePercent < 1.0));
+        std::printf("10 M: peak memory after the whole sequence below 200 MB: %.1f MB  %s\n", largest.peakMb,
+                    verdict(largest.peakMb > 0 && largest.peakMb < 200));
+        ok = ok && allSteps && largest.idlePercent < 1.0 && largest.peakMb < 200;
     }
     return ok ? 0 : 1;
 }

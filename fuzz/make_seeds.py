@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/.
 
-The encodings are described at the top of NumericFuzz.cpp and Form1Fuzz.cpp.
+The encodings are described at the top of NumericFuzz.cpp, Form1Fuzz.cpp and
+TextAdmissionFuzz.cpp.
 Seeds give the fuzzer a start on every path: accepted and rejected numbers in
 both locales, and click sequences that convert, reject and clear.
 Run from anywhere: /usr/bin/python3 fuzz/make_seeds.py
@@ -73,6 +74,36 @@ FORM1 = [
 ]
 
 
+# TextAdmissionFuzz operations.
+def units(text):
+    data = text.encode('utf-16-le', 'surrogatepass')
+    return [data[i] | (data[i + 1] << 8) for i in range(0, len(data), 2)]
+
+
+def text_operand(text):
+    out = bytes([len(units(text))])
+    for unit in units(text):
+        out += bytes([unit]) if unit < 0xFF else bytes([0xFF, unit & 0xFF, unit >> 8])
+    return out
+
+
+def handler_write(text):
+    return bytes([0]) + text_operand(text)
+
+
+def user_replace(start, end, text):
+    return bytes([1, start, end]) + text_operand(text)
+
+
+TEXT_ADMISSION = [
+    bytes([3]) + user_replace(0, 0, '23\r\n') + user_replace(2, 2, '45'),
+    bytes([17]) + handler_write('5,6843418860808E-12') + user_replace(19, 19, '9') + user_replace(0, 2, ''),
+    bytes([2]) + user_replace(0, 0, '\U0001F600\U0001F600\U0001F600') + user_replace(0, 2, 'ab'),
+    bytes([0]) + user_replace(0, 0, 'abc\u2028def') + user_replace(1, 2, 'x\u2029y'),
+    bytes([3]) + user_replace(0, 0, '1\ud800') + user_replace(2, 2, '\udc00\U0001F600'),
+]
+
+
 def store(target, seeds):
     folder = os.path.join(HERE, 'corpus', target)
     os.makedirs(folder, exist_ok=True)
@@ -84,3 +115,4 @@ def store(target, seeds):
 
 store('numeric', NUMERIC)
 store('form1', FORM1)
+store('text_admission', TEXT_ADMISSION)

@@ -2,20 +2,20 @@
 #include "ui/LineEditFields.h"
 
 #include "logic/Failure.h"
-#include "ui/FieldEdit.h"
+#include "ui/TextBox.h"
 
 #include <QString>
 
 namespace ui {
 
-void LineEditFields::bind(logic::Field field, FieldEdit* edit)
+void LineEditFields::bind(logic::Field field, TextBox* box)
 {
-    m_edits[static_cast<std::size_t>(field)] = edit;
+    m_boxes[static_cast<std::size_t>(field)] = box;
 }
 
-FieldEdit& LineEditFields::edit(logic::Field field) const
+TextBox& LineEditFields::box(logic::Field field) const
 {
-    FieldEdit* const found = m_edits[static_cast<std::size_t>(field)];
+    TextBox* const found = m_boxes[static_cast<std::size_t>(field)];
     if (found == nullptr) {
         throw logic::Failure("no text box is bound to field "
                              + QString::fromStdU16String(std::u16string(logic::info(field).name)).toStdString());
@@ -25,12 +25,12 @@ FieldEdit& LineEditFields::edit(logic::Field field) const
 
 std::u16string LineEditFields::text(logic::Field field) const
 {
-    return edit(field).text().toStdU16String();
+    return box(field).text().toStdU16String();
 }
 
 void LineEditFields::setText(logic::Field field, std::u16string text)
 {
-    edit(field).writeText(QString::fromStdU16String(text));
+    box(field).writeText(QString::fromStdU16String(text));
 }
 
 } // namespace ui

@@ -8,8 +8,11 @@
 #include "ui/Translations.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -65,6 +68,18 @@ void TranslationsTest::followsTheFirstLanguageWithATranslation()
     ui::Form1Window window(u',');
 
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), copy);
+    // Both kinds of text box show it in their context menu: a box with a
+    // limit (a) and the one without (w).
+    for (const char* name : {"a", "w"}) {
+        auto* box = testing_support::findControl<QWidget>(window, name);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &event);
+        std::unique_ptr<QMenu> menu(box->findChild<QMenu*>());
+        QVERIFY2(menu != nullptr, name);
+        auto* entry = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+        QVERIFY2(entry != nullptr, name);
+        QCOMPARE(entry->text().section(u'\t', 0, 0), copy);
+    }
     auto* field = testing_support::findControl<QLineEdit>(window, "a");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
     QVERIFY(accessible != nullptr);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The text box on every path by which a user puts text into it: typing,
-// pasting (keys, context menu, middle click), dropping, an input method and
-// assistive technology. Each keeps the box within its limit in characters,
-// keeps only the first line of what comes in, never pushes out text already
-// there, and leaves an undo history of texts that were really shown.
+// Both kinds of text box (FieldEdit, a QLineEdit, for the boxes with a limit;
+// LongTextEdit, a widget of its own, for the box without) on every path by
+// which a user puts text into them: typing, pasting (keys, context menu,
+// middle click), dropping, an input method and assistive technology. Each
+// keeps the box within its limit in characters, keeps only the first line of
+// what comes in, never pushes out text already there, and leaves an undo
+// history of texts that were really shown. The two kinds edit, draw and
+// offer their context menu alike.
 
 #include "logic/Fields.h"
-#include "tests/ui/FindControl.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/FieldEdit.h"
 #include "ui/Form1Window.h"
+#include "ui/LongTextEdit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -16,6 +20,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,11 +29,24 @@
 
 #include <algorithm>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <utility>
 
+using testing_support::findTextBox;
 using ui::FieldEdit;
+using ui::LongTextEdit;
+using ui::TextBox;
 
 namespace {
+
+// Which widget a text box is.
+enum class Kind { Field, Long };
+
+constexpr struct {
+    Kind kind;
+    const char* name;
+} kKinds[] = {{Kind::Field, "FieldEdit"}, {Kind::Long, "LongTextEdit"}};
 
 enum class Path {
     Typing,
@@ -106,6 +124,17 @@ bool hasLineBreak(const QString& text)
     });
 }
 
+
+// Calls `record` with every text the box shows from now on.
+void onTextChanged(TextBox* box, QObject* context, const std::function<void(const QString&)>& record)
+{
+    if (auto* field = qobject_cast<FieldEdit*>(box->widget()))
+        QObject::connect(field, &QLineEdit::textChanged, context, record);
+    else
+        QObject::connect(qobject_cast<LongTextEdit*>(box->widget()), &LongTextEdit::textChanged, context,
+                         [box, record] { record(box->text()); });
+}
+
 } // namespace
 
 class FieldEditTest : public QObject {
@@ -116,10 +145,20 @@ private slots:
     void everyPathKeepsTheLimitAndTheFirstLine();
     void accessibleSetReplacesWithinTheLimit_data();
     void accessibleSetReplacesWithinTheLimit();
+    void accessibleDeleteAndRead_data() { kindColumn(); }
     void accessibleDeleteAndRead();
+    void cutDropIsACopy_data() { kindColumn(); }
     void cutDropIsACopy();
+    void pasteIsAnUndoStepOfItsOwn_data() { kindColumn(); }
     void pasteIsAnUndoStepOfItsOwn();
+    void handlerWriteKeptWhole_data() { kindColumn(); }
     void handlerWriteKeptWhole();
+    void keypadDecimalKeyTypesTheSeparator_data();
+    void keypadDecimalKeyTypesTheSeparator();
+    void bothKindsDrawAlike_data();
+    void bothKindsDrawAlike();
+    void contextMenuIsQLineEditsOwn_data();
+    void contextMenuIsQLineEditsOwn();
     void pasteOverSelectionInEveryLimitedField_data();
     void pasteOverSelectionInEveryLimitedField();
     void longResultThenPasteThenUndo();
@@ -127,67 +166,77 @@ private slots:
     void largeInsertionLandsWholeAtTheCursor();
     void longTextClicksLandWhereTheyShow();
     void longTextMenuUndoAndCutKeepTheText();
+    void longTextGeometryForAssistiveTechnology();
+    void longTextShowsTheComposition();
     void longTextKeysEditAsInAShortOne_data();
     void longTextKeysEditAsInAShortOne();
     void hugePasteIntoWComesBackWhole();
 
 private:
-    FieldEdit* openField(int limit, const QString& initial);
-    static void insertBy(Path path, FieldEdit* edit, const QString& text);
+    static void kindColumn();
+    TextBox* openField(Kind kind, int limit, const QString& initial);
+    static void insertBy(Path path, TextBox* box, const QString& text);
 
     std::unique_ptr<QWidget> m_host;
 };
 
-FieldEdit* FieldEditTest::openField(int limit, const QString& initial)
+void FieldEditTest::kindColumn()
+{
+    QTest::addColumn<int>("kind");
+    for (const auto& kind : kKinds)
+        QTest::newRow(kind.name) << static_cast<int>(kind.kind);
+}
+
+TextBox* FieldEditTest::openField(Kind kind, int limit, const QString& initial)
 {
     m_host = std::make_unique<QWidget>();
     m_host->resize(400, 60);
-    auto* edit = new FieldEdit(limit, m_host.get());
-    edit->setGeometry(10, 10, 380, 40);
+    TextBox* box = kind == Kind::Field ? static_cast<TextBox*>(new FieldEdit(limit, m_host.get()))
+                                       : new LongTextEdit(limit, m_host.get());
+    box->widget()->setGeometry(10, 10, 380, 40);
     m_host->show();
     if (!QTest::qWaitForWindowExposed(m_host.get()))
         return nullptr;
     QApplication::setActiveWindow(m_host.get());
-    edit->setFocus();
-    edit->writeText(initial);
-    return edit;
+    box->widget()->setFocus();
+    box->writeText(initial);
+    return box;
 }
 
 // Outside a drag session the application does not deliver drops, so the
 // event goes to the text box itself.
-void drop(FieldEdit* edit, QDropEvent* event)
+void drop(TextBox* box, QDropEvent* event)
 {
-    static_cast<QObject*>(edit)->event(event);
+    static_cast<QObject*>(box->widget())->event(event);
 }
 
-// Opens the text box's context menu, triggers its entry `caption` (as
-// QLineEdit names it, before the shortcut), which must be enabled, and closes
-// the menu.
-void triggerMenuEntry(FieldEdit* edit, const QString& caption)
+// Opens the text box's context menu, triggers its entry named `name` (the
+// object name Qt gives it, such as "edit-paste"), which must be enabled, and
+// closes the menu.
+void triggerMenuEntry(TextBox* box, const char* name)
 {
+    QWidget* edit = box->widget();
     QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
     QApplication::sendEvent(edit, &event);
     std::unique_ptr<QMenu> menu(edit->findChild<QMenu*>());
     QVERIFY(menu != nullptr);
-    const auto actions = menu->actions();
-    const auto entry = std::find_if(actions.begin(), actions.end(), [&caption](const QAction* action) {
-        return action->text().section(u'\t', 0, 0) == caption;
-    });
-    QVERIFY2(entry != actions.end(), qPrintable(caption));
-    QVERIFY((*entry)->isEnabled());
-    (*entry)->trigger();
+    auto* entry = menu->findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY2(entry != nullptr, name);
+    QVERIFY2(entry->isEnabled(), name);
+    entry->trigger();
     menu->close();
 }
 
 // Where the text box shows its cursor.
-QPoint cursorPoint(FieldEdit* edit)
+QPoint cursorPoint(TextBox* box)
 {
-    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    return box->widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
 }
 
 // Puts `text` in by one path, over the selection or at the cursor.
-void FieldEditTest::insertBy(Path path, FieldEdit* edit, const QString& text)
+void FieldEditTest::insertBy(Path path, TextBox* box, const QString& text)
 {
+    QWidget* edit = box->widget();
     switch (path) {
     case Path::Typing:
         // One key per character; a character outside the BMP is one key
@@ -207,20 +256,20 @@ void FieldEditTest::insertBy(Path path, FieldEdit* edit, const QString& text)
         break;
     case Path::ContextMenu:
         QApplication::clipboard()->setText(text);
-        triggerMenuEntry(edit, QLineEdit::tr("&Paste"));
+        triggerMenuEntry(box, "edit-paste");
         break;
     case Path::MiddleClick: {
         QApplication::clipboard()->setText(text, QClipboard::Selection);
-        const QPoint at = cursorPoint(edit);
+        const QPoint at = cursorPoint(box);
         QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, at);
         break;
     }
     case Path::Drop: {
         QMimeData data;
         data.setText(text);
-        QDropEvent event(cursorPoint(edit), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+        QDropEvent event(cursorPoint(box), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                          Qt::NoModifier);
-        drop(edit, &event);
+        drop(box, &event);
         break;
     }
     case Path::InputMethod: {
@@ -234,10 +283,10 @@ void FieldEditTest::insertBy(Path path, FieldEdit* edit, const QString& text)
         QVERIFY(accessible != nullptr);
         QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
         QVERIFY(editable != nullptr);
-        if (edit->hasSelectedText())
-            editable->replaceText(edit->selectionStart(), edit->selectionEnd(), text);
+        if (box->hasSelectedText())
+            editable->replaceText(box->selectionStart(), box->selectionEnd(), text);
         else
-            editable->insertText(edit->cursorPosition(), text);
+            editable->insertText(box->cursorPosition(), text);
         break;
     }
     }
@@ -245,6 +294,7 @@ void FieldEditTest::insertBy(Path path, FieldEdit* edit, const QString& text)
 
 void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine_data()
 {
+    QTest::addColumn<int>("kind");
     QTest::addColumn<int>("path");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("initial");
@@ -278,24 +328,27 @@ void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine_data()
         {"emoji fits the last place", 3, "12", 2, 0, kGrin + "x", "12" + kGrin},
         {"emoji is never split", 3, "1" + kGrin, 3, 0, kGrin + kGrin, "1" + kGrin + kGrin},
     };
-    for (const PathInfo& path : kPaths) {
-        for (const Case& c : cases) {
-            if (!path.typesLineBreaks && hasLineBreak(c.inserted))
-                continue;
-            if (!path.replacesSelection && c.selected > 0)
-                continue;
-            // Only X11 (and Wayland with a primary selection) have one to paste.
-            if (path.path == Path::MiddleClick && !QApplication::clipboard()->supportsSelection())
-                continue;
-            QTest::addRow("%s: %s", path.name, c.name)
-                << static_cast<int>(path.path) << c.limit << c.initial << c.start << c.selected << c.inserted
-                << c.expected;
+    for (const auto& kind : kKinds) {
+        for (const PathInfo& path : kPaths) {
+            for (const Case& c : cases) {
+                if (!path.typesLineBreaks && hasLineBreak(c.inserted))
+                    continue;
+                if (!path.replacesSelection && c.selected > 0)
+                    continue;
+                // Only X11 (and Wayland with a primary selection) have one to paste.
+                if (path.path == Path::MiddleClick && !QApplication::clipboard()->supportsSelection())
+                    continue;
+                QTest::addRow("%s, %s: %s", kind.name, path.name, c.name)
+                    << static_cast<int>(kind.kind) << static_cast<int>(path.path) << c.limit << c.initial << c.start
+                    << c.selected << c.inserted << c.expected;
+            }
         }
     }
 }
 
 void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine()
 {
+    QFETCH(int, kind);
     QFETCH(int, path);
     QFETCH(int, limit);
     QFETCH(QString, initial);
@@ -308,17 +361,17 @@ void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine()
         && !clipboardWorks(how == Path::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard))
         QSKIP("the platform's clipboard does not hold text here; the other paths are checked");
 
-    FieldEdit* edit = openField(limit, initial);
-    QVERIFY(edit != nullptr);
+    TextBox* box = openField(static_cast<Kind>(kind), limit, initial);
+    QVERIFY(box != nullptr);
     if (selected > 0)
-        edit->setSelection(start, selected);
+        box->setSelection(start, selected);
     else
-        edit->setCursorPosition(start);
+        box->setCursorPosition(start);
 
     QStringList shown{initial};
-    connect(edit, &QLineEdit::textChanged, this, [&shown](const QString& text) { shown.append(text); });
-    insertBy(how, edit, inserted);
-    QCOMPARE(edit->text(), expected);
+    onTextChanged(box, this, [&shown](const QString& text) { shown.append(text); });
+    insertBy(how, box, inserted);
+    QCOMPARE(box->text(), expected);
 
     // Every text the box showed kept the limit, the handler's own aside.
     const QSet<QString> real(shown.begin(), shown.end());
@@ -326,58 +379,64 @@ void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine()
         QVERIFY2(limit == 0 || characters(text) <= limit || text == initial, qPrintable(text));
 
     // Undo and redo give back only those texts, and end where they began.
-    for (int step = 0; edit->isUndoAvailable() && step < 100; ++step) {
-        edit->undo();
-        QVERIFY2(real.contains(edit->text()), qPrintable(edit->text()));
+    for (int step = 0; box->isUndoAvailable() && step < 100; ++step) {
+        box->undo();
+        QVERIFY2(real.contains(box->text()), qPrintable(box->text()));
     }
-    QCOMPARE(edit->text(), initial);
-    for (int step = 0; edit->isRedoAvailable() && step < 100; ++step) {
-        edit->redo();
-        QVERIFY2(real.contains(edit->text()), qPrintable(edit->text()));
+    QCOMPARE(box->text(), initial);
+    for (int step = 0; box->isRedoAvailable() && step < 100; ++step) {
+        box->redo();
+        QVERIFY2(real.contains(box->text()), qPrintable(box->text()));
     }
-    QCOMPARE(edit->text(), expected);
+    QCOMPARE(box->text(), expected);
 }
 
 void FieldEditTest::accessibleSetReplacesWithinTheLimit_data()
 {
+    QTest::addColumn<int>("kind");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("fits") << 3 << "999" << "123" << "123";
-    QTest::newRow("cut at the limit") << 3 << "" << "12345" << "123";
-    QTest::newRow("first line only") << 17 << "9" << "0,5\r\n7" << "0,5";
-    QTest::newRow("only a line break changes nothing") << 17 << "9" << "\n" << "9";
-    QTest::newRow("empty empties") << 17 << "9" << "" << "";
-    QTest::newRow("emoji count one each") << 2 << "" << kGrin + kGrin + kGrin << kGrin + kGrin;
+    for (const auto& kind : kKinds) {
+        const int k = static_cast<int>(kind.kind);
+        QTest::addRow("%s: fits", kind.name) << k << 3 << "999" << "123" << "123";
+        QTest::addRow("%s: cut at the limit", kind.name) << k << 3 << "" << "12345" << "123";
+        QTest::addRow("%s: first line only", kind.name) << k << 17 << "9" << "0,5\r\n7" << "0,5";
+        QTest::addRow("%s: only a line break changes nothing", kind.name) << k << 17 << "9" << "\n" << "9";
+        QTest::addRow("%s: empty empties", kind.name) << k << 17 << "9" << "" << "";
+        QTest::addRow("%s: emoji count one each", kind.name) << k << 2 << "" << kGrin + kGrin + kGrin << kGrin + kGrin;
+    }
 }
 
 void FieldEditTest::accessibleSetReplacesWithinTheLimit()
 {
+    QFETCH(int, kind);
     QFETCH(int, limit);
     QFETCH(QString, initial);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    FieldEdit* edit = openField(limit, initial);
-    QVERIFY(edit != nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    TextBox* box = openField(static_cast<Kind>(kind), limit, initial);
+    QVERIFY(box != nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box->widget());
     QVERIFY(accessible != nullptr);
     accessible->setText(QAccessible::Value, value);
-    QCOMPARE(edit->text(), expected);
+    QCOMPARE(box->text(), expected);
     QCOMPARE(accessible->text(QAccessible::Value), expected);
     if (expected != initial) {
-        QVERIFY(edit->isUndoAvailable()); // a step of the history, not a reset
-        edit->undo();
-        QCOMPARE(edit->text(), initial);
+        QVERIFY(box->isUndoAvailable()); // a step of the history, not a reset
+        box->undo();
+        QCOMPARE(box->text(), initial);
     }
 }
 
 void FieldEditTest::accessibleDeleteAndRead()
 {
-    FieldEdit* edit = openField(17, kNineteen);
-    QVERIFY(edit != nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QFETCH(int, kind);
+    TextBox* box = openField(static_cast<Kind>(kind), 17, kNineteen);
+    QVERIFY(box != nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box->widget());
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->role(), QAccessible::EditableText);
     QVERIFY(accessible->state().editable);
@@ -386,77 +445,233 @@ void FieldEditTest::accessibleDeleteAndRead()
     QCOMPARE(text->characterCount(), 19);
     QCOMPARE(text->text(0, 3), QStringLiteral("5,6"));
     text->setSelection(0, 2, 5);
-    QCOMPARE(edit->selectedText(), QStringLiteral("684"));
+    QCOMPARE(box->selectedText(), QStringLiteral("684"));
     QVERIFY(text->characterRect(1).isValid());
 
     // Deleting from a long result is the user shortening it.
     accessible->editableTextInterface()->deleteText(0, 2);
-    QCOMPARE(edit->text(), kNineteen.mid(2));
+    QCOMPARE(box->text(), kNineteen.mid(2));
     // Still over the limit: nothing can be added.
     accessible->editableTextInterface()->insertText(0, QStringLiteral("1"));
-    QCOMPARE(edit->text(), kNineteen.mid(2));
+    QCOMPARE(box->text(), kNineteen.mid(2));
 }
 
 void FieldEditTest::cutDropIsACopy()
 {
     // A move from another program whose text does not go in whole must not
     // delete from it the part that stayed out.
-    FieldEdit* edit = openField(3, QString());
-    QVERIFY(edit != nullptr);
+    QFETCH(int, kind);
+    TextBox* box = openField(static_cast<Kind>(kind), 3, QString());
+    QVERIFY(box != nullptr);
+    const QPoint centre = box->widget()->rect().center();
     QMimeData data;
     data.setText(QStringLiteral("12345"));
-    QDropEvent move(edit->rect().center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop(edit, &move);
+    QDropEvent move(centre, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop(box, &move);
     QVERIFY(!move.isAccepted());
-    QVERIFY(edit->text().isEmpty());
+    QVERIFY(box->text().isEmpty());
 
-    QDropEvent moveOrCopy(edit->rect().center(), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton,
-                          Qt::ShiftModifier);
-    drop(edit, &moveOrCopy);
-    QCOMPARE(edit->text(), QStringLiteral("123"));
+    QDropEvent moveOrCopy(centre, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    drop(box, &moveOrCopy);
+    QCOMPARE(box->text(), QStringLiteral("123"));
     QVERIFY(moveOrCopy.isAccepted());
     QCOMPARE(moveOrCopy.dropAction(), Qt::CopyAction);
 
     // Nothing fits: the drop is refused.
-    QDropEvent full(edit->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop(edit, &full);
-    QCOMPARE(edit->text(), QStringLiteral("123"));
+    QDropEvent full(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop(box, &full);
+    QCOMPARE(box->text(), QStringLiteral("123"));
     QVERIFY(!full.isAccepted());
 }
 
 void FieldEditTest::pasteIsAnUndoStepOfItsOwn()
 {
+    QFETCH(int, kind);
     if (!clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
     // Typing, a cut paste, typing: undo takes back one of them at a time.
-    FieldEdit* edit = openField(6, QString());
-    QVERIFY(edit != nullptr);
+    TextBox* box = openField(static_cast<Kind>(kind), 6, QString());
+    QVERIFY(box != nullptr);
+    QWidget* edit = box->widget();
     QTest::keyClicks(edit, "12");
     QApplication::clipboard()->setText(QStringLiteral("345\n6"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit->text(), QStringLiteral("12345"));
+    QCOMPARE(box->text(), QStringLiteral("12345"));
     QTest::keyClicks(edit, "67");
-    QCOMPARE(edit->text(), QStringLiteral("123456"));
-    edit->undo();
-    QCOMPARE(edit->text(), QStringLiteral("12345"));
-    edit->undo();
-    QCOMPARE(edit->text(), QStringLiteral("12"));
-    edit->undo();
-    QCOMPARE(edit->text(), QString());
+    QCOMPARE(box->text(), QStringLiteral("123456"));
+    box->undo();
+    QCOMPARE(box->text(), QStringLiteral("12345"));
+    box->undo();
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    box->undo();
+    QCOMPARE(box->text(), QString());
 }
 
 void FieldEditTest::handlerWriteKeptWhole()
 {
-    FieldEdit* edit = openField(3, QString());
-    QVERIFY(edit != nullptr);
+    QFETCH(int, kind);
+    TextBox* box = openField(static_cast<Kind>(kind), 3, QString());
+    QVERIFY(box != nullptr);
     const QString longText = QStringLiteral("0,0166666666666667") + kGrin;
-    edit->writeText(longText);
-    QCOMPARE(edit->text(), longText);
-    QCOMPARE(edit->cursorPosition(), 0);
-    edit->writeText(QString());
-    QVERIFY(edit->text().isEmpty());
-    QTest::keyClicks(edit, "12345");
-    QCOMPARE(edit->text(), QStringLiteral("123"));
+    box->writeText(longText);
+    QCOMPARE(box->text(), longText);
+    QCOMPARE(box->cursorPosition(), 0);
+    box->writeText(QString());
+    QVERIFY(box->text().isEmpty());
+    QTest::keyClicks(box->widget(), "12345");
+    QCOMPARE(box->text(), QStringLiteral("123"));
+}
+
+void FieldEditTest::keypadDecimalKeyTypesTheSeparator_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("expected");
+    for (const auto& kind : kKinds) {
+        const int k = static_cast<int>(kind.kind);
+        // The keypad's key types the locale's separator whatever it is engraved with.
+        QTest::addRow("%s: keypad '.' under a comma locale", kind.name)
+            << k << QChar(u',') << int(Qt::Key_Period) << "." << true << "0" << "0,";
+        QTest::addRow("%s: keypad ',' under a full-stop locale", kind.name)
+            << k << QChar(u'.') << int(Qt::Key_Comma) << "," << true << "0" << "0.";
+        QTest::addRow("%s: keypad '.' under a full-stop locale", kind.name)
+            << k << QChar(u'.') << int(Qt::Key_Period) << "." << true << "0" << "0.";
+        // Within the limit like any typed character.
+        QTest::addRow("%s: keypad '.' into a full box", kind.name)
+            << k << QChar(u',') << int(Qt::Key_Period) << "." << true << "123" << "123";
+        // The main keyboard's keys type what they show.
+        QTest::addRow("%s: main '.' under a comma locale", kind.name)
+            << k << QChar(u',') << int(Qt::Key_Period) << "." << false << "0" << "0.";
+        QTest::addRow("%s: main ',' under a full-stop locale", kind.name)
+            << k << QChar(u'.') << int(Qt::Key_Comma) << "," << false << "0" << "0,";
+    }
+}
+
+void FieldEditTest::keypadDecimalKeyTypesTheSeparator()
+{
+    QFETCH(int, kind);
+    QFETCH(QChar, separator);
+    QFETCH(int, key);
+    QFETCH(QString, keyText);
+    QFETCH(bool, keypad);
+    QFETCH(QString, initial);
+    QFETCH(QString, expected);
+    TextBox* box = openField(static_cast<Kind>(kind), 3, QString());
+    QVERIFY(box != nullptr);
+    box->setKeypadDecimalSeparator(separator);
+    QTest::keyClicks(box->widget(), initial);
+    QTest::sendKeyEvent(QTest::Click, box->widget(), static_cast<Qt::Key>(key), keyText,
+                        keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(box->text(), expected);
+    // A step of the history as a typed character is.
+    while (box->isUndoAvailable())
+        box->undo();
+    QCOMPARE(box->text(), QString());
+    while (box->isRedoAvailable())
+        box->redo();
+    QCOMPARE(box->text(), expected);
+}
+
+void FieldEditTest::bothKindsDrawAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::newRow("empty") << QString() << 0 << 0;
+    QTest::newRow("a result") << QStringLiteral("23,5043055555556") << 0 << 0;
+    QTest::newRow("Greek and an emoji") << QStringLiteral("αβγ ") + kGrin << 0 << 0;
+    QTest::newRow("selected") << QStringLiteral("38,0769444444444") << 2 << 5;
+}
+
+void FieldEditTest::bothKindsDrawAlike()
+{
+    // The same text, font, colours and size, without the focus (no caret):
+    // the same pixels, so that the box without a limit looks like the others.
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QWidget host;
+    host.resize(400, 100);
+    FieldEdit field(17, &host);
+    LongTextEdit long_(0, &host);
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, QColor(192, 255, 192));
+    palette.setColor(QPalette::Text, QColor(0, 0, 160));
+    for (TextBox* box : {static_cast<TextBox*>(&field), static_cast<TextBox*>(&long_)}) {
+        box->widget()->setFocusPolicy(Qt::NoFocus); // no caret, which blinks
+        box->widget()->setPalette(palette);
+        box->widget()->setFont(ui::windowFont());
+        box->widget()->resize(257, 33);
+        box->writeText(text);
+        if (selectionLength > 0)
+            box->setSelection(selectionStart, selectionLength);
+    }
+    field.move(0, 0);
+    long_.move(0, 50);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage fromField = field.grab().toImage();
+    const QImage fromLong = long_.grab().toImage();
+    if (fromField != fromLong) {
+        fromField.save(QStringLiteral("FieldEditTest-FieldEdit.png"));
+        fromLong.save(QStringLiteral("FieldEditTest-LongTextEdit.png"));
+        QFAIL("the two kinds of text box draw the same text differently (pictures saved)");
+    }
+}
+
+void FieldEditTest::contextMenuIsQLineEditsOwn_data()
+{
+    kindColumn();
+}
+
+void FieldEditTest::contextMenuIsQLineEditsOwn()
+{
+    // Both kinds of box show the entries of QLineEdit's own menu, with its
+    // captions (in the user's language) and in the same states, each known
+    // by its name.
+    QFETCH(int, kind);
+    struct Entry {
+        QString caption;
+        bool enabled;
+    };
+    const auto entriesOf = [](QMenu* menu) {
+        QList<Entry> entries;
+        for (const QAction* action : menu->actions()) {
+            // QLineEdit's menu may carry submenus of the platform's own
+            // (input methods, Unicode control characters) after its entries.
+            if (action->menu() != nullptr)
+                break;
+            entries.append({action->isSeparator() ? QStringLiteral("--") : action->text(), action->isEnabled()});
+        }
+        return entries;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    QLineEdit plain;
+    plain.setText(QStringLiteral("12 34"));
+    plain.setSelection(0, 2);
+    std::unique_ptr<QMenu> qtMenu(plain.createStandardContextMenu());
+    const QList<Entry> expected = entriesOf(qtMenu.get());
+
+    TextBox* box = openField(static_cast<Kind>(kind), 0, QStringLiteral("12 34"));
+    QVERIFY(box != nullptr);
+    box->setSelection(0, 2);
+    QWidget* edit = box->widget();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &event);
+    std::unique_ptr<QMenu> menu(edit->findChild<QMenu*>());
+    QVERIFY(menu != nullptr);
+    const QList<Entry> entries = entriesOf(menu.get());
+    QCOMPARE(entries.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(entries[i].caption, expected[i].caption);
+        QCOMPARE(entries[i].enabled, expected[i].enabled);
+    }
+    for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete", "select-all"})
+        QVERIFY2(menu->findChild<QAction*>(QString::fromLatin1(name)) != nullptr, name);
 }
 
 void FieldEditTest::pasteOverSelectionInEveryLimitedField_data()
@@ -478,14 +693,16 @@ void FieldEditTest::pasteOverSelectionInEveryLimitedField()
     ui::Form1Window window(u',');
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* edit = testing_support::findControl<FieldEdit>(window, qPrintable(name));
-    QCOMPARE(edit->userLimit(), limit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClicks(edit, "1");
-    edit->selectAll();
+    TextBox* box = findTextBox(window, qPrintable(name));
+    QCOMPARE(box->userLimit(), limit);
+    // The window picks the widget by the limit.
+    QCOMPARE(qobject_cast<LongTextEdit*>(box->widget()) != nullptr, limit == 0);
+    QTest::mouseClick(box->widget(), Qt::LeftButton);
+    QTest::keyClicks(box->widget(), "1");
+    box->setSelection(0, static_cast<int>(box->text().size()));
     QApplication::clipboard()->setText(kTwentyFive);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit->text(), limit == 0 ? kTwentyFive : kTwentyFive.left(limit));
+    QTest::keyClick(box->widget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), limit == 0 ? kTwentyFive : kTwentyFive.left(limit));
 }
 
 void FieldEditTest::longResultThenPasteThenUndo()
@@ -496,24 +713,25 @@ void FieldEditTest::longResultThenPasteThenUndo()
     ui::Form1Window window(u',');
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* f = testing_support::findControl<FieldEdit>(window, "f");
-    auto* f2 = testing_support::findControl<FieldEdit>(window, "f2");
-    auto* j = testing_support::findControl<FieldEdit>(window, "j");
-    QTest::mouseClick(f, Qt::LeftButton);
-    QTest::keyClicks(f, "23,51");
-    QTest::mouseClick(f2, Qt::LeftButton);
-    QTest::keyClicks(f2, "0");
+    TextBox* f = findTextBox(window, "f");
+    TextBox* f2 = findTextBox(window, "f2");
+    TextBox* j = findTextBox(window, "j");
+    QTest::mouseClick(f->widget(), Qt::LeftButton);
+    QTest::keyClicks(f->widget(), "23,51");
+    QTest::mouseClick(f2->widget(), Qt::LeftButton);
+    QTest::keyClicks(f2->widget(), "0");
     QTest::mouseClick(testing_support::findControl<QPushButton>(window, "Command2"), Qt::LeftButton);
     QCOMPARE(j->text(), kNineteen);
 
-    QTest::mouseClick(j, Qt::LeftButton);
-    QTest::keyClick(j, Qt::Key_A, Qt::ControlModifier);
+    QWidget* edit = j->widget();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QApplication::clipboard()->setText(kTwentyFive);
-    QTest::keyClick(j, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(j->text(), kTwentyFive.left(17));
-    QTest::keyClick(j, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(j->text(), kNineteen);
-    QTest::keyClick(j, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(j->text(), kTwentyFive.left(17));
 }
 
@@ -526,21 +744,23 @@ void FieldEditTest::largeInsertionLandsWholeAtTheCursor_data()
 
 void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
 {
-    // Too large for the line control's per-character undo history: it goes
-    // in whole, where it was put, and undo gives back no text never shown.
+    // A large insertion into the box without a limit goes in whole, where it
+    // was put, and is one step of the undo history like any other.
     QFETCH(int, path);
     if (usesClipboard(static_cast<Path>(path)) && !clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
-    FieldEdit* edit = openField(0, QStringLiteral("ab"));
-    QVERIFY(edit != nullptr);
-    edit->setCursorPosition(1);
+    TextBox* box = openField(Kind::Long, 0, QStringLiteral("ab"));
+    QVERIFY(box != nullptr);
+    box->setCursorPosition(1);
     const QString large(200'000, u'7');
-    insertBy(static_cast<Path>(path), edit, large + QStringLiteral("\r\nlost"));
+    insertBy(static_cast<Path>(path), box, large + QStringLiteral("\r\nlost"));
     const QString expected = QStringLiteral("a") + large + QStringLiteral("b");
-    QVERIFY(edit->text() == expected);
-    QCOMPARE(edit->cursorPosition(), 1 + large.size());
-    edit->undo();
-    QVERIFY(edit->text() == expected);
+    QVERIFY(box->text() == expected);
+    QCOMPARE(box->cursorPosition(), 1 + large.size());
+    box->undo();
+    QCOMPARE(box->text(), QStringLiteral("ab"));
+    box->redo();
+    QVERIFY(box->text() == expected);
 }
 
 void FieldEditTest::longTextClicksLandWhereTheyShow()
@@ -550,52 +770,104 @@ void FieldEditTest::longTextClicksLandWhereTheyShow()
     QString longText;
     for (int i = 0; i < 20'000; ++i)
         longText += QString::number(i % 10);
-    FieldEdit* edit = openField(0, longText);
-    QVERIFY(edit != nullptr);
+    TextBox* box = openField(Kind::Long, 0, longText);
+    QVERIFY(box != nullptr);
+    QWidget* edit = box->widget();
     QTest::keyClick(edit, Qt::Key_End);
-    QCOMPARE(edit->cursorPosition(), longText.size());
+    QCOMPARE(box->cursorPosition(), longText.size());
     const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY(edit->rect().contains(caret.center()));
 
     // The end shows: a click near the left edge lands a box's width before it.
     const int y = edit->height() / 2;
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(8, y));
-    const int clicked = edit->cursorPosition();
+    const int clicked = box->cursorPosition();
     QVERIFY2(clicked > longText.size() - 200 && clicked < longText.size(), qPrintable(QString::number(clicked)));
     QTest::keyClicks(edit, "x");
-    QCOMPARE(edit->text().indexOf(u'x'), clicked);
+    QCOMPARE(box->text().indexOf(u'x'), clicked);
 
     // A drag selects what it passes over.
     QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, QPoint(8, y));
     QTest::mouseMove(edit, QPoint(edit->width() / 2, y));
     QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, y));
-    QVERIFY(edit->hasSelectedText());
-    QVERIFY(edit->selectionStart() > longText.size() - 200);
+    QVERIFY(box->hasSelectedText());
+    QVERIFY(box->selectionStart() > longText.size() - 200);
 
-    // Shortened below the long-text size, the line edit draws it again.
-    edit->writeText(QStringLiteral("123"));
+    // A double click selects as far as the next word stop.
+    QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, y));
+    QVERIFY(box->hasSelectedText());
+
+    // Shortened, the text shows from its start again.
+    box->writeText(QStringLiteral("123"));
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 10, y));
-    QCOMPARE(edit->cursorPosition(), 3);
+    QCOMPARE(box->cursorPosition(), 3);
 }
 
 void FieldEditTest::longTextMenuUndoAndCutKeepTheText()
 {
     // The context menu's Undo and Cut on a long text: undo gives back the
-    // text before (the line control alone would empty the box), and a cut
-    // puts what it removes on the clipboard.
+    // text before, and a cut puts what it removes on the clipboard.
     if (!clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
     const QString longText(10'000, u'5');
-    FieldEdit* edit = openField(0, longText);
-    QVERIFY(edit != nullptr);
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, "9");
-    triggerMenuEntry(edit, QLineEdit::tr("&Undo"));
-    QVERIFY(edit->text() == longText);
-    edit->setSelection(0, 3);
-    triggerMenuEntry(edit, QLineEdit::tr("Cu&t"));
-    QCOMPARE(edit->text().size(), longText.size() - 3);
+    TextBox* box = openField(Kind::Long, 0, longText);
+    QVERIFY(box != nullptr);
+    QTest::keyClick(box->widget(), Qt::Key_End);
+    QTest::keyClicks(box->widget(), "9");
+    triggerMenuEntry(box, "edit-undo");
+    QVERIFY(box->text() == longText);
+    box->setSelection(0, 3);
+    triggerMenuEntry(box, "edit-cut");
+    QCOMPARE(box->text().size(), longText.size() - 3);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("555"));
+}
+
+void FieldEditTest::longTextGeometryForAssistiveTechnology()
+{
+    // A screen reader's questions about where characters are get answers on
+    // the screen where they show, however long the text.
+    QString longText;
+    for (int i = 0; i < 100'000; ++i)
+        longText += QString::number(i % 10);
+    TextBox* box = openField(Kind::Long, 0, longText);
+    QVERIFY(box != nullptr);
+    QWidget* edit = box->widget();
+    QTest::keyClick(edit, Qt::Key_End);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QVERIFY(text != nullptr);
+    const QRect screenBox(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    const int last = static_cast<int>(longText.size()) - 1;
+    const QRect lastRect = text->characterRect(last);
+    QVERIFY2(screenBox.contains(lastRect), qPrintable(QStringLiteral("%1,%2").arg(lastRect.x()).arg(lastRect.y())));
+    QCOMPARE(text->offsetAtPoint(lastRect.topLeft() + QPoint(1, 1)), last);
+    // The start is scrolled out of view, to the left.
+    QVERIFY(text->characterRect(0).right() < screenBox.left());
+    QCOMPARE(text->text(last - 2, last + 1), longText.right(3));
+}
+
+void FieldEditTest::longTextShowsTheComposition()
+{
+    // An input method's composition shows at the cursor and goes in when
+    // committed; what the input method is told about the text stays near
+    // the cursor.
+    TextBox* box = openField(Kind::Long, 0, QString(100'000, u'1'));
+    QVERIFY(box != nullptr);
+    QWidget* edit = box->widget();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home);
+    const QRect before = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QInputMethodEvent compose(QStringLiteral("αβ"), {});
+    QApplication::sendEvent(edit, &compose);
+    QCOMPARE(box->text().size(), 100'000);
+    QVERIFY(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() > before.x());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("αβ"));
+    QApplication::sendEvent(edit, &commit);
+    QVERIFY(box->text().startsWith(QStringLiteral("αβ1")));
+    const QString surrounding = edit->inputMethodQuery(Qt::ImSurroundingText).toString();
+    QVERIFY(surrounding.size() < 10'000);
+    QVERIFY(surrounding.startsWith(QStringLiteral("αβ1")));
+    QCOMPARE(edit->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
 }
 
 struct KeyStep {
@@ -624,6 +896,7 @@ void FieldEditTest::longTextKeysEditAsInAShortOne_data()
                           {Qt::Key_Right, ctrl, ""}, {Qt::Key_W, none, "w"}};
     QTest::newRow("select words and delete")
         << QList<KeyStep>{{Qt::Key_Left, ctrl | shift, ""}, {Qt::Key_Delete, none, ""}};
+    QTest::newRow("delete a word backwards") << QList<KeyStep>{{Qt::Key_Backspace, ctrl, ""}};
     QTest::newRow("undo and redo typing")
         << QList<KeyStep>{{Qt::Key_1, none, "1"}, {Qt::Key_2, none, "2"}, {Qt::Key_Z, ctrl, ""},
                           {Qt::Key_Z, ctrl | shift, ""}};
@@ -639,9 +912,10 @@ void FieldEditTest::longTextKeysEditAsInAShortOne_data()
 
 void FieldEditTest::longTextKeysEditAsInAShortOne()
 {
-    // The same keys in a long text (held with no echo and drawn by the text
-    // box) and in a short one (the line edit's own) do the same to the end
-    // of the text, the cursor, the selection and the clipboard.
+    // The same keys in the box without a limit, with a long text and with a
+    // short one, and in a box of the other kind (QLineEdit's own editing) do
+    // the same to the end of the text, the cursor, the selection and the
+    // clipboard.
     QFETCH(QList<KeyStep>, keys);
     if (!clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
@@ -654,25 +928,28 @@ void FieldEditTest::longTextKeysEditAsInAShortOne()
         QString text, clipboard;
         int cursor, selectionStart, selectionLength;
     };
-    const auto run = [&](const QString& prefix) -> Outcome {
-        FieldEdit* edit = openField(0, prefix + tail);
-        if (edit == nullptr)
+    const auto run = [&](Kind kind, const QString& prefix) -> Outcome {
+        TextBox* box = openField(kind, 0, prefix + tail);
+        if (box == nullptr)
             return {};
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(box->widget(), Qt::Key_End);
         for (const KeyStep& step : keys)
-            QTest::sendKeyEvent(QTest::Click, edit, step.key, QString::fromLatin1(step.text), step.modifiers);
+            QTest::sendKeyEvent(QTest::Click, box->widget(), step.key, QString::fromLatin1(step.text), step.modifiers);
         const int offset = static_cast<int>(prefix.size());
-        return {edit->text().mid(offset), QApplication::clipboard()->text(), edit->cursorPosition() - offset,
-                edit->hasSelectedText() ? edit->selectionStart() - offset : -1, edit->selectionLength()};
+        return {box->text().mid(offset), QApplication::clipboard()->text(), box->cursorPosition() - offset,
+                box->hasSelectedText() ? box->selectionStart() - offset : -1,
+                box->hasSelectedText() ? box->selectionEnd() - box->selectionStart() : 0};
     };
-    const Outcome shortOne = run(QString());
-    const Outcome longOne = run(head);
-    QCOMPARE(longOne.text, shortOne.text);
-    QCOMPARE(longOne.cursor, shortOne.cursor);
-    QCOMPARE(longOne.selectionStart, shortOne.selectionStart);
-    QCOMPARE(longOne.selectionLength, shortOne.selectionLength);
-    QCOMPARE(longOne.clipboard, shortOne.clipboard);
+    const Outcome reference = run(Kind::Field, QString());
+    for (const auto& [kind, prefix] : {std::pair{Kind::Long, QString()}, std::pair{Kind::Long, head}}) {
+        const Outcome outcome = run(kind, prefix);
+        QCOMPARE(outcome.text, reference.text);
+        QCOMPARE(outcome.cursor, reference.cursor);
+        QCOMPARE(outcome.selectionStart, reference.selectionStart);
+        QCOMPARE(outcome.selectionLength, reference.selectionLength);
+        QCOMPARE(outcome.clipboard, reference.clipboard);
+    }
 }
 
 void FieldEditTest::hugePasteIntoWComesBackWhole()
@@ -690,15 +967,15 @@ void FieldEditTest::hugePasteIntoWComesBackWhole()
     ui::Form1Window window(u',');
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* w = testing_support::findControl<FieldEdit>(window, "w");
-    QTest::mouseClick(w, Qt::LeftButton);
+    TextBox* w = findTextBox(window, "w");
+    QTest::mouseClick(w->widget(), Qt::LeftButton);
     QApplication::clipboard()->setText(huge);
-    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->widget(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->text().size(), huge.size());
 
     QApplication::clipboard()->clear();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w->widget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->widget(), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QApplication::clipboard()->text() == huge); // not QCOMPARE: no 20 MB failure message
 }
 

@@ -6,7 +6,7 @@
 // Wayland); where a window system does not let a program do something, the
 // test says so and skips only that part.
 
-#include "tests/ui/FindControl.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/Form1Window.h"
 
 #include <QApplication>
@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+using testing_support::onWayland;
 using ui::Form1Window;
 
 namespace {
@@ -197,14 +198,9 @@ constexpr ShownText kShownTexts[] = {
     {"e2(0)", "2"}, {"e2(1)", "1"},
 };
 
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 } // namespace
 
-class Form1DesktopTest : public QObject {
+class Form1DesktopTest : public QObject, private testing_support::WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -222,13 +218,7 @@ private slots:
     void opensCentredWithItsFrame();
 
 private:
-    void open(char16_t separator = u',');
-    template <typename T = QWidget>
-    T* control(const char* name) const { return testing_support::findControl<T>(*m_window, name); }
-    QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
-
     QPalette m_systemPalette;
-    std::unique_ptr<Form1Window> m_window;
 };
 
 void Form1DesktopTest::initTestCase()
@@ -238,15 +228,8 @@ void Form1DesktopTest::initTestCase()
 
 void Form1DesktopTest::cleanup()
 {
-    m_window.reset();
+    closeWindow();
     QApplication::setPalette(m_systemPalette);
-}
-
-void Form1DesktopTest::open(char16_t separator)
-{
-    m_window = std::make_unique<Form1Window>(separator);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void Form1DesktopTest::textIsLegibleUnderEveryScheme_data()
@@ -286,9 +269,9 @@ void Form1DesktopTest::textIsLegibleUnderEveryScheme()
         check(button, [&](bool withText) { button->setText(withText ? caption : QString()); });
     }
     for (const ShownText& shown : kShownTexts) {
-        QLineEdit* edit = field(shown.field);
+        ui::TextBox* box = field(shown.field);
         const QString text = QString::fromUtf8(shown.text);
-        check(edit, [&](bool withText) { edit->setText(withText ? text : QString()); });
+        check(box->widget(), [&](bool withText) { box->writeText(withText ? text : QString()); });
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
@@ -351,12 +334,10 @@ void Form1DesktopTest::captionsFitTheirBoxes()
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     for (const ShownText& shown : kShownTexts) {
-        QLineEdit* edit = field(shown.field);
+        ui::TextBox* box = field(shown.field);
+        QWidget* edit = box->widget();
         const QString text = QString::fromUtf8(shown.text);
-        const QRect drawn = drawnInk(edit, [&](bool withText) {
-            edit->setText(withText ? text : QString());
-            edit->setCursorPosition(0);
-        });
+        const QRect drawn = drawnInk(edit, [&](bool withText) { box->writeText(withText ? text : QString()); });
         const QRect whole = inkOf(edit->font(), text, 0, 1);
         if (drawn.width() < whole.width() - 1 || drawn.height() < whole.height() - 1)
             problems << QStringLiteral("%1: shows %2 px of \"%3\", which is %4 px")
@@ -393,7 +374,7 @@ void Form1DesktopTest::enterAndReturnClickTheFocusedButton()
                               {"a2", "38"}, {"b2", "0"}, {"c2", "0"}, {"d2", "0"},
                               {"f", "12,5"}, {"f2", "38"}};
     for (const auto& [name, text] : typed)
-        field(name)->setText(QString::fromUtf8(text));
+        field(name)->writeText(QString::fromUtf8(text));
 
     auto* target = control<QPushButton>(button.toUtf8().constData());
     QSignalSpy clicks(target, &QPushButton::clicked);
@@ -408,13 +389,13 @@ void Form1DesktopTest::enterInATextBoxClicksNothing()
     open();
     const char* names[] = {"a", "b", "c", "d", "a2", "b2", "c2", "d2", "f", "f2"};
     for (const char* name : names)
-        field(name)->setText(QStringLiteral("1"));
+        field(name)->writeText(QStringLiteral("1"));
     QList<std::shared_ptr<QSignalSpy>> spies;
     for (QPushButton* button : m_window->findChildren<QPushButton*>())
         spies.append(std::make_shared<QSignalSpy>(button, &QPushButton::clicked));
 
     for (const char* name : names) {
-        QLineEdit* edit = field(name);
+        QWidget* edit = field(name)->widget();
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);

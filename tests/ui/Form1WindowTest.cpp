@@ -3,8 +3,7 @@
 // buttons, tabbing through the controls, and what the window looks like.
 // Controls are found by their designer names (objectName).
 
-#include "ui/FieldEdit.h"
-#include "tests/ui/FindControl.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/Form1Window.h"
 
 #include <QAccessible>
@@ -21,6 +20,7 @@
 
 #include <memory>
 
+using testing_support::onWayland;
 using ui::Form1Window;
 
 namespace {
@@ -30,11 +30,6 @@ namespace {
 QString inLocale(QString text, QChar separator)
 {
     return text.replace(QLatin1Char(','), separator);
-}
-
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -52,7 +47,7 @@ bool onWayland()
         }                                                                                                \
     } while (false)
 
-class Form1WindowTest : public QObject {
+class Form1WindowTest : public QObject, private testing_support::WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -78,38 +73,43 @@ private slots:
     void closingEndsTheEventLoop(); // last: it runs the application's event loop
 
 private:
-    void open(char16_t separator = u',');
-    template <typename T = QWidget>
-    T* control(const char* name) const { return testing_support::findControl<T>(*m_window, name); }
-    QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
     void type(const char* fieldName, const QString& text) const;
+    void typeOnKeypad(const char* fieldName, const QString& text) const;
     void click(const char* buttonName) const;
-
-    std::unique_ptr<Form1Window> m_window;
 };
-
-void Form1WindowTest::open(char16_t separator)
-{
-    m_window = std::make_unique<Form1Window>(separator);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
 
 void Form1WindowTest::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void Form1WindowTest::type(const char* fieldName, const QString& text) const
 {
-    QLineEdit* edit = field(fieldName);
+    ui::TextBox* box = field(fieldName);
+    QWidget* edit = box->widget();
     QTest::mouseClick(edit, Qt::LeftButton);
-    edit->end(false);
+    box->setCursorPosition(static_cast<int>(box->text().size()));
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80)
             QTest::keyClick(edit, ch.toLatin1());
         else // a key that only the keyboard layout knows, such as a Greek letter
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Digits, '.' and ',' as the numeric keypad types them: the key and its
+// engraving, with the keypad's mark.
+void Form1WindowTest::typeOnKeypad(const char* fieldName, const QString& text) const
+{
+    ui::TextBox* box = field(fieldName);
+    QWidget* edit = box->widget();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    box->setCursorPosition(static_cast<int>(box->text().size()));
+    for (const QChar ch : text) {
+        const Qt::Key key = ch == u'.'   ? Qt::Key_Period
+                            : ch == u',' ? Qt::Key_Comma
+                                         : static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue());
+        QTest::sendKeyEvent(QTest::Click, edit, key, QString(ch), Qt::KeypadModifier);
     }
 }
 
@@ -141,9 +141,9 @@ void Form1WindowTest::startsAsDesigned()
         QVERIFY2(field(name)->text().isEmpty(), name);
     QCOMPARE(field("e2(0)")->text(), QStringLiteral("2"));
     QCOMPARE(field("e2(1)")->text(), QStringLiteral("1`"));
-    QCOMPARE(m_window->focusWidget(), field("a"));
+    QCOMPARE(m_window->focusWidget(), field("a")->widget());
 
-    QCOMPARE(m_window->findChildren<QLineEdit*>().size(), 22);
+    QCOMPARE(testing_support::textBoxes(*m_window).size(), 22);
     QCOMPARE(m_window->findChildren<QPushButton*>().size(), 8);
     QCOMPARE(m_window->findChildren<QLabel*>().size(), 26 + 2); // the picture boxes are labels too
 }
@@ -186,7 +186,7 @@ void Form1WindowTest::convertsBothPanelsAsTyped()
 
     // A text written in the other locale's form is not a number here.
     const QString other = separator == u',' ? QStringLiteral("1.5") : QStringLiteral("1,5");
-    field("f")->clear();
+    field("f")->writeText(QString());
     type("f", other);
     click("Command2");
     QVERIFY(field("f")->text().isEmpty());
@@ -221,15 +221,29 @@ void Form1WindowTest::typingStopsAtTheLimit_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<QChar>("separator"); // the locale's, which the window is opened with
+    QTest::addColumn<bool>("keypad");     // typed on the numeric keypad
 
-    QTest::newRow("degrees: 3") << "a" << "12345" << "123";
-    QTest::newRow("minutes: 2") << "b2" << "123" << "12";
-    QTest::newRow("output seconds: 2") << "i" << "5959" << "59";
-    QTest::newRow("fraction: 17") << "d" << "0,123456789012345678" << "0,123456789012345";
+    const QChar comma(u',');
+    const QChar stop(u'.');
+    QTest::newRow("degrees: 3") << "a" << "12345" << "123" << comma << false;
+    QTest::newRow("minutes: 2") << "b2" << "123" << "12" << comma << false;
+    QTest::newRow("output seconds: 2") << "i" << "5959" << "59" << comma << false;
+    QTest::newRow("fraction: 17") << "d" << "0,123456789012345678" << "0,123456789012345" << comma << false;
     QTest::newRow("panel number: 17 with its initial text") << "e2(0)" << "abcdefghijklmnopq"
-                                                            << "2abcdefghijklmnop";
-    QTest::newRow("w: no limit") << "w" << QString(40, QLatin1Char('7')) << QString(40, QLatin1Char('7'));
-    QTest::newRow("Greek letters count one each") << "c" << "αβγ" << "αβ";
+                                                            << "2abcdefghijklmnop" << comma << false;
+    QTest::newRow("w: no limit") << "w" << QString(40, QLatin1Char('7')) << QString(40, QLatin1Char('7')) << comma
+                                 << false;
+    QTest::newRow("Greek letters count one each") << "c" << "αβγ" << "αβ" << comma << false;
+    // The keypad's decimal key types the locale's separator, whichever it is
+    // engraved with; the main keyboard's keys type what they show.
+    QTest::newRow("keypad decimal key, comma locale") << "d" << "0.5" << "0,5" << comma << true;
+    QTest::newRow("keypad decimal key, full-stop locale") << "d" << "0.5" << "0.5" << stop << true;
+    QTest::newRow("keypad comma key, full-stop locale") << "d" << "0,5" << "0.5" << stop << true;
+    QTest::newRow("keypad decimal key in w, comma locale") << "w" << "0.5" << "0,5" << comma << true;
+    QTest::newRow("keypad decimal key at the limit") << "a" << "123." << "123" << comma << true;
+    QTest::newRow("main full stop, comma locale") << "d" << "0.5" << "0.5" << comma << false;
+    QTest::newRow("main comma, full-stop locale") << "d" << "0,5" << "0,5" << stop << false;
 }
 
 void Form1WindowTest::typingStopsAtTheLimit()
@@ -237,23 +251,29 @@ void Form1WindowTest::typingStopsAtTheLimit()
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    open();
-    type(name.toUtf8().constData(), typed);
-    QCOMPARE(field(name.toUtf8().constData())->text(), kept);
+    QFETCH(QChar, separator);
+    QFETCH(bool, keypad);
+    open(separator.unicode());
+    const QByteArray field = name.toUtf8();
+    if (keypad)
+        typeOnKeypad(field.constData(), typed);
+    else
+        type(field.constData(), typed);
+    QCOMPARE(this->field(field.constData())->text(), kept);
 }
 
 void Form1WindowTest::pastingStopsAtTheLimit()
 {
     open();
     QApplication::clipboard()->setText(QStringLiteral("123456789"));
-    QLineEdit* a = field("a");
-    QTest::mouseClick(a, Qt::LeftButton);
-    QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
+    ui::TextBox* a = field("a");
+    QTest::mouseClick(a->widget(), Qt::LeftButton);
+    QTest::keyClick(a->widget(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(a->text(), QStringLiteral("123"));
 
-    QLineEdit* w = field("w");
-    QTest::mouseClick(w, Qt::LeftButton);
-    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    ui::TextBox* w = field("w");
+    QTest::mouseClick(w->widget(), Qt::LeftButton);
+    QTest::keyClick(w->widget(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->text(), QStringLiteral("123456789"));
 }
 
@@ -265,7 +285,7 @@ void Form1WindowTest::handlerWriteIsKeptWholeAndCannotBeExtended()
     type("f", "23,51");
     type("f2", "0");
     click("Command2");
-    QLineEdit* j = field("j");
+    auto* j = control<QLineEdit>("j");
     const QString whole = QStringLiteral("5,6843418860808E-12");
     QCOMPARE(j->text(), whole);
     QCOMPARE(j->displayText(), whole);
@@ -399,8 +419,8 @@ void Form1WindowTest::captionsHaveTheirGlyphs()
         check(label, label->text());
     for (QPushButton* button : m_window->findChildren<QPushButton*>())
         check(button, button->text());
-    for (QLineEdit* edit : m_window->findChildren<QLineEdit*>())
-        check(edit, edit->text() + QStringLiteral("0123456789,.αβγ"));
+    for (ui::TextBox* box : testing_support::textBoxes(*m_window))
+        check(box->widget(), box->text() + QStringLiteral("0123456789,.αβγ"));
 }
 
 void Form1WindowTest::controlsStackAsDesigned_data()

@@ -5,20 +5,21 @@
 
 namespace ui {
 
-class FieldEdit;
+class TextBox;
 
-// What assistive technology sees of a text box and does through it. Reading
-// is as for any line edit; every change an assistive tool makes (insert,
-// replace, delete, set the whole value) goes through the text box's own user
-// path, so it keeps within the limit, never pushes out text already there,
-// and is a step in the box's undo history.
-class FieldEditAccessible final : public QAccessibleWidget,
-                                  public QAccessibleTextInterface,
-                                  public QAccessibleEditableTextInterface {
+// What assistive technology sees of a text box (either kind, see TextBox)
+// and does through it. Reading gives the text, the selection, the cursor and
+// where each character is drawn; every change an assistive tool makes
+// (insert, replace, delete, set the whole value) goes through the box's own
+// user path, so it keeps within the limit, never pushes out text already
+// there, and is a step in the box's undo history.
+class TextBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
 public:
-    explicit FieldEditAccessible(FieldEdit* edit);
+    TextBoxAccessible(QWidget* widget, TextBox* box);
 
-    // The factory QAccessible calls for every object; answers for FieldEdit.
+    // The factory QAccessible calls for every object; answers for text boxes.
     static QAccessibleInterface* create(const QString& className, QObject* object);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -47,7 +48,7 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    FieldEdit* edit() const;
+    TextBox* m_box;
 };
 
 } // namespace ui

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/PieceText.h"
+
+#include <QStringView>
+
+#include <algorithm>
+
+namespace ui {
+
+QChar PieceText::at(qsizetype position) const
+{
+    const std::size_t index = pieceAt(position);
+    const Piece& piece = m_pieces[index];
+    return piece.buffer->at(piece.start + position - m_starts[index]);
+}
+
+std::size_t PieceText::pieceAt(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    return static_cast<std::size_t>(after - m_starts.begin()) - 1;
+}
+
+QString PieceText::mid(qsizetype position, qsizetype length) const
+{
+    position = std::clamp<qsizetype>(position, 0, m_size);
+    length = std::clamp<qsizetype>(length, 0, m_size - position);
+    if (length == 0)
+        return {};
+    std::size_t index = pieceAt(position);
+    qsizetype offset = position - m_starts[index];
+    const Piece& first = m_pieces[index];
+    if (offset + length <= first.length)
+        return first.buffer->mid(first.start + offset, length); // shared when it is the whole string
+    QString joined;
+    joined.reserve(length);
+    for (; length > 0; ++index, offset = 0) {
+        const Piece& piece = m_pieces[index];
+        const qsizetype taken = std::min(length, piece.length - offset);
+        joined.append(QStringView(*piece.buffer).sliced(piece.start + offset, taken));
+        length -= taken;
+    }
+    return joined;
+}
+
+PieceText::Pieces PieceText::replace(qsizetype position, qsizetype length, const Pieces& inserted)
+{
+    position = std::clamp<qsizetype>(position, 0, m_size);
+    const qsizetype end = position + std::clamp<qsizetype>(length, 0, m_size - position);
+    Pieces kept;
+    Pieces removed;
+    kept.reserve(m_pieces.size() + inserted.size() + 1);
+    const auto insertAll = [&] {
+        for (const Piece& piece : inserted)
+            append(kept, piece);
+    };
+    bool insertedYet = false;
+    qsizetype pieceStart = 0;
+    for (const Piece& piece : m_pieces) {
+        const qsizetype pieceEnd = pieceStart + piece.length;
+        if (pieceStart < position) // the part before the range
+            append(kept, {piece.buffer, piece.start, std::min(pieceEnd, position) - pieceStart});
+        const qsizetype from = std::max(pieceStart, position);
+        const qsizetype to = std::min(pieceEnd, end);
+        if (from < to)
+            append(removed, {piece.buffer, piece.start + from - pieceStart, to - from});
+        if (pieceEnd > end) { // the part after it
+            if (!insertedYet) {
+                insertAll();
+                insertedYet = true;
+            }
+            const qsizetype after = std::max(pieceStart, end);
+            append(kept, {piece.buffer, piece.start + after - pieceStart, pieceEnd - after});
+        }
+        pieceStart = pieceEnd;
+    }
+    if (!insertedYet)
+        insertAll();
+    m_pieces = std::move(kept);
+    m_starts.resize(m_pieces.size());
+    m_size = 0;
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        m_starts[i] = m_size;
+        m_size += m_pieces[i].length;
+    }
+    return removed;
+}
+
+PieceText::Pieces PieceText::pieces(qsizetype position, qsizetype length) const
+{
+    position = std::clamp<qsizetype>(position, 0, m_size);
+    length = std::clamp<qsizetype>(length, 0, m_size - position);
+    Pieces taken;
+    if (length == 0)
+        return taken;
+    std::size_t index = pieceAt(position);
+    for (qsizetype offset = position - m_starts[index]; length > 0; ++index, offset = 0) {
+        const Piece& piece = m_pieces[index];
+        const qsizetype count = std::min(length, piece.length - offset);
+        taken.push_back({piece.buffer, piece.start + offset, count});
+        length -= count;
+    }
+    return taken;
+}
+
+PieceText::Pieces PieceText::piecesOf(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return {{std::make_shared<const QString>(text), 0, text.size()}};
+}
+
+qsizetype PieceText::lengthOf(const Pieces& pieces)
+{
+    qsizetype length = 0;
+    for (const Piece& piece : pieces)
+        length += piece.length;
+    return length;
+}
+
+QString PieceText::join(const Pieces& pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.front().buffer->mid(pieces.front().start, pieces.front().length);
+    QString joined;
+    joined.reserve(lengthOf(pieces));
+    for (const Piece& piece : pieces)
+        joined.append(QStringView(*piece.buffer).sliced(piece.start, piece.length));
+    return joined;
+}
+
+void PieceText::append(Pieces& pieces, const Piece& next)
+{
+    if (next.length <= 0)
+        return;
+    if (!pieces.empty()) {
+        Piece& last = pieces.back();
+        if (last.buffer == next.buffer && last.start + last.length == next.start) {
+            last.length += next.length;
+            return;
+        }
+    }
+    pieces.push_back(next);
+}
+
+} // namespace ui
+
+namespace ui {
+
+namespace {
+const QString kPlainText = QStringLiteral("text/plain");
+} // namespace
+
+QStringList PiecesMimeData::formats() const
+{
+    return {kPlainText};
+}
+
+bool PiecesMimeData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == kPlainText;
+}
+
+QVariant PiecesMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    // Plain text, in whichever form is asked for ("text/plain;charset=utf-8"
+    // too); Qt converts the string to bytes where bytes are wanted.
+    Q_UNUSED(type);
+    if (mimeType != kPlainText && !mimeType.startsWith(kPlainText + u';'))
+        return {};
+    return PieceText::join(m_pieces);
+}
+
+} // namespace ui

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/Form1Window.h"
 
+#include "logic/TextAdmission.h"
 #include "win32/ClickDispatch.h"
 #include "win32/ControlIds.h"
 #include "win32/Pictures.h"
 #include "win32/SpokenTexts.h"
-#include "win32/TextAdmission.h"
 #include "win32/resource.h"
 
 #include <commctrl.h>
@@ -336,7 +336,7 @@ void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
         return;
     }
     const std::u16string text = windowText(edit);
-    const std::size_t pairs = text.size() - characterCount(text);
+    const std::size_t pairs = text.size() - logic::characterCount(text);
     SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
 }
 
@@ -347,7 +347,7 @@ void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u1
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::u16string current = windowText(edit);
     const int limit = logic::info(layout::fieldOf(row)).maxLength;
-    const std::u16string_view admitted = admittedInsertion(current, start, end, insertion, limit);
+    const std::u16string_view admitted = logic::admitted(current, start, end, insertion, limit);
     if (admitted.empty())
         return;
     SendMessageW(edit, EM_SETLIMITTEXT, kNoNativeLimit, 0);

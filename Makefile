@@ -39,6 +39,7 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	@$(MAKE) --no-print-directory sanitize-test
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	@$(MAKE) --no-print-directory windows-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 .PHONY: sanitize-test fuzz
@@ -98,4 +99,28 @@ screenshot: build
 	tools/screenshot.sh $(BUILD)/ui/dmsconv $(BUILD)/dmsconv.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_TEST_BUILD)
+
+# ---- Windows: the Win32 window and the logic, cross-compiled and tested under Wine
+# Its own build directory and Wine prefix (build-win-test/wineprefix). The
+# pictures are decoded by the host build's embed-picture, so it follows
+# `build`. Skipped, with one line, only where the cross compiler or Wine is
+# missing (tools/debian-packages-windows.txt could not be installed).
+WIN_TEST_BUILD ?= build-win-test
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+
+.PHONY: windows-test
+
+$(WIN_TEST_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(WIN_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture
+
+windows-test: build
+	@if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then \
+	  echo "windows-test: skipped: the MinGW-w64 cross compiler or Wine is not installed (tools/debian-packages-windows.txt)"; \
+	else \
+	  $(MAKE) --no-print-directory $(WIN_TEST_BUILD)/CMakeCache.txt && \
+	  cmake --build $(WIN_TEST_BUILD) -j $(JOBS) && \
+	  ctest --test-dir $(WIN_TEST_BUILD) --output-on-failure; \
+	fi
+# ---- end of Windows

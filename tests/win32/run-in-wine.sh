@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs one command (a Windows program under wine, usually) in the build
+# tree's Wine prefix, on an X display of its own, and stops the Wine server
+# and the display when it ends. Its exit status is the command's.
+#
+#   run-in-wine.sh PREFIX COMMAND [ARGUMENT...]
+#
+# The prefix is made on first use. Every step, the prefix's first start
+# included, runs under the same display: a Wine server started without one
+# would make every later window fail. Tests that share the prefix share its
+# Wine server, so they must not run at the same time (ctest RESOURCE_LOCK).
+set -euo pipefail
+
+if [[ $# -lt 2 ]]; then
+    echo "usage: run-in-wine.sh PREFIX COMMAND [ARGUMENT...]" >&2
+    exit 2
+fi
+prefix=$1
+shift
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko download offers: no test needs .NET or HTML.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win64
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    # The server goes first, while its display is still there.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "run-in-wine.sh: Xvfb did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# A half-made prefix (an interrupted first start) is made again.
+if [[ ! -f $prefix/.dmsconv-ready ]]; then
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    wineboot --init >"$work/wineboot.log" 2>&1 || {
+        echo "run-in-wine.sh: making the Wine prefix $prefix failed:" >&2
+        cat "$work/wineboot.log" >&2
+        exit 1
+    }
+    wineserver -w
+    touch "$prefix/.dmsconv-ready"
+fi
+
+status=0
+"$@" || status=$?
+exit "$status"

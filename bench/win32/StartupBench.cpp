@@ -7,16 +7,15 @@
 //   startup_bench_win32 [--runs N] FLOOR.exe MEASURED.exe
 //
 // For each start it takes:
-// - the first frame: the time from CreateProcess until WaitForInputIdle
-//   returns. The system signals that when the program's thread first waits
-//   for input with nothing queued. The window is shown before the message
-//   loop starts, and WM_PAINT is only handed out by GetMessage when no other
-//   message waits. So at that moment the window and every control in it
-//   have painted, and Wine has flushed the painted surface to the X server.
-//   This needs no code in the programs measured and no hook in them. A
-//   program that pumped messages before showing its window would be caught
-//   too early; the benchmark checks that a visible window exists by then,
-//   and fails otherwise.
+// - the first frame: the time from CreateProcess until the program's window
+//   is visible and neither it nor any control in it has an update region
+//   left. Showing a window invalidates it and all its controls; BeginPaint
+//   empties each one's region as it paints, controls after their parent. So
+//   that is the moment the last control starts to paint, the window's own
+//   picture drawn. It is polled from here every millisecond (GetUpdateRect
+//   reads another process's window), which needs no code in the programs
+//   measured and no hook in them. (WaitForInputIdle would be simpler, but
+//   Wine signals it at times before the window is shown.)
 // - the CPU time (user and kernel) the process used until it is idle: read
 //   300 ms after that first frame, as the Linux start-up benchmark does;
 // - the peak working set, for information.
@@ -82,13 +81,45 @@ std::wstring baseName(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-BOOL CALLBACK findVisible(HWND window, LPARAM found)
+// Whether a window shows all it should: it and every control in it are
+// visible and none has an update region left (BeginPaint empties it).
+BOOL CALLBACK childPainted(HWND child, LPARAM painted)
 {
-    if (IsWindowVisible(window)) {
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(painted) = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK findPainted(HWND window, LPARAM found)
+{
+    if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE))
+        return TRUE;
+    bool painted = true;
+    EnumChildWindows(window, childPainted, reinterpret_cast<LPARAM>(&painted));
+    if (painted) {
         *reinterpret_cast<bool*>(found) = true;
         return FALSE;
     }
     return TRUE;
+}
+
+// Polls, every millisecond, the windows of the program's first thread until
+// one of them has painted itself and its controls; false on a timeout or
+// when the program ends first.
+bool waitForFirstFrame(const PROCESS_INFORMATION& process)
+{
+    const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+    while (GetTickCount64() < deadline) {
+        bool found = false;
+        EnumThreadWindows(process.dwThreadId, findPainted, reinterpret_cast<LPARAM>(&found));
+        if (found)
+            return true;
+        if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0)
+            return false;
+    }
+    return false;
 }
 
 std::optional<Sample> runOnce(const std::wstring& program)
@@ -104,10 +135,8 @@ std::optional<Sample> runOnce(const std::wstring& program)
                      GetLastError());
         return std::nullopt;
     }
-    const DWORD waited = WaitForInputIdle(process.hProcess, kTimeoutMs);
-    const LONGLONG idle = now();
-    bool visible = false;
-    EnumThreadWindows(process.dwThreadId, findVisible, reinterpret_cast<LPARAM>(&visible));
+    const bool painted = waitForFirstFrame(process);
+    const LONGLONG frame = now();
     Sleep(kIdleMs);
 
     FILETIME created, exited, kernel, user;
@@ -122,16 +151,15 @@ std::optional<Sample> runOnce(const std::wstring& program)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
-    if (waited != 0 || !visible || !running || !timesRead) {
-        std::fprintf(stderr, "startup_bench_win32: %s showed no window and waited for input (%s)\n",
-                     narrow(baseName(program)).c_str(),
-                     waited != 0 ? "no idle" : !visible ? "no visible window" : "it ended");
+    if (!painted || !running || !timesRead) {
+        std::fprintf(stderr, "startup_bench_win32: %s %s\n", narrow(baseName(program)).c_str(),
+                     painted ? "ended after its first frame" : "painted no window within 30 s");
         return std::nullopt;
     }
     auto hundredNs = [](FILETIME t) {
         return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
     };
-    return Sample{seconds(idle - start) * 1e3, (hundredNs(kernel) + hundredNs(user)) / 1e4,
+    return Sample{seconds(frame - start) * 1e3, (hundredNs(kernel) + hundredNs(user)) / 1e4,
                   static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0)};
 }
 
@@ -203,9 +231,9 @@ int wmain(int argc, wchar_t** argv)
 
     std::printf("\nStart-up under Wine, %d fresh processes of each program, each started with\n"
                 "CreateProcess by a Windows program. Medians of the time from CreateProcess to\n"
-                "the first frame (the window and its controls painted and the program waiting\n"
-                "for input: WaitForInputIdle), of the CPU time used and of the peak working set\n"
-                "until the window is idle (300 ms after its first frame), and the .exe's size.\n",
+                "the first frame (the window and every control in it visible and painted), of\n"
+                "the CPU time used and of the peak working set until the window is idle (300 ms\n"
+                "after its first frame), and the .exe's size.\n",
                 runs);
     std::printf("  %-24s %12s %17s %10s %12s %10s\n", "", "first frame", "(min - max)", "CPU time", "peak memory",
                 ".exe size");

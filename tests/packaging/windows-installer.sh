@@ -15,6 +15,10 @@
 #
 #   windows-installer.sh SETUP.exe WINEPREFIX
 #
+# First it checks the portable zip beside SETUP.exe (…-win64.zip): its
+# files, and that its dmsconv.exe is a GUI program (no console window) that
+# needs no DLL beyond the system's (none of MinGW's lib*.dll); the installer
+# must install that same .exe.
 # WINEPREFIX is created on first use and kept (creating one takes half a
 # minute). One Xvfb display serves every Wine process of the test, and the
 # test stops Wine and the display before it ends, whatever happens.
@@ -47,6 +51,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  rm -rf "${portable:-}"
 }
 trap cleanup EXIT
 
@@ -116,6 +121,7 @@ check_mode() {
   for file in dmsconv.exe LICENSE.txt uninstall.exe; do
     [[ -f $dir/$file ]] || fail "$mode: $dir/$file is missing"
   done
+  cmp -s "$dir/dmsconv.exe" "$unpacked/dmsconv.exe" || fail "$mode: dmsconv.exe is not the one in the zip"
   cmp -s "$dir/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "$mode: LICENSE.txt is not the licence"
   [[ -f $shortcut ]] || fail "$mode: no Start menu entry $shortcut"
 
@@ -168,6 +174,22 @@ check_mode() {
   left=$(comm -13 <(echo "$before") <(prefix_files))
   [[ -z $left ]] || fail "$mode: files left in the prefix:"$'\n'"$left"
 }
+
+# The portable zip.
+zip=${setup%-setup.exe}-win64.zip
+folder=$(basename "$zip" .zip)
+listing=$(unzip -Z1 "$zip" | sort)
+[[ $listing == "$(printf '%s\n' "$folder/" "$folder/LICENSE.txt" "$folder/README.txt" "$folder/dmsconv.exe")" ]] ||
+  fail "$zip holds:"$'\n'"$listing"
+portable=$(mktemp -d)
+unpacked=$portable/$folder
+unzip -q "$zip" -d "$portable"
+headers=$(x86_64-w64-mingw32-objdump -p "$unpacked/dmsconv.exe")
+grep -Eq '^Subsystem\s+00000002\s+\(Windows GUI\)' <<<"$headers" || fail "dmsconv.exe is not a GUI program"
+dlls=$(grep -Eo 'DLL Name: .*' <<<"$headers" | cut -d' ' -f3)
+if grep -Ei '^lib' <<<"$dlls"; then
+  fail "dmsconv.exe needs DLLs that Windows does not have"
+fi
 
 start=$SECONDS
 check_mode AllUsers

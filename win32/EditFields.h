@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The field model over the window's EDIT controls: a read is the control's
+// text as it stands, a write replaces it whole, whatever the box's limit
+// (which binds the user only).
+
+#include "logic/Fields.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace win32 {
+
+class EditFields final : public logic::FieldModel {
+public:
+    void bind(logic::Field field, HWND edit);
+    std::u16string text(logic::Field field) const override;
+    void setText(logic::Field field, std::u16string text) override;
+
+private:
+    std::array<HWND, logic::kFieldCount> m_edits{};
+};
+
+// The text of any window, as UTF-16.
+std::u16string windowText(HWND window);
+
+} // namespace win32

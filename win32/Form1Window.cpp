@@ -1,0 +1,554 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32/Form1Window.h"
+
+#include "win32/ControlIds.h"
+#include "win32/Pictures.h"
+#include "win32/SpokenTexts.h"
+#include "win32/TextAdmission.h"
+#include "win32/resource.h"
+
+#include <commctrl.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kPictureClass[] = L"dmsconv.PictureBox";
+constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFrameExStyle = 0;
+constexpr int kPointsPerInch = 72;
+// The native limit an insertion that the admission rule has let through
+// must never stop.
+constexpr WPARAM kNoNativeLimit = 0x7FFFFFFE;
+
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+COLORREF toColorRef(layout::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
+
+const layout::FontSpec& effectiveFont(const layout::ControlSpec& row)
+{
+    return row.font.face.empty() ? layout::kForm1.font : row.font;
+}
+
+bool sameFont(const layout::FontSpec& x, const layout::FontSpec& y)
+{
+    return x.face == y.face && x.points == y.points && x.weight == y.weight;
+}
+
+Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+// Draws a picture at the given DPI with its top-left corner at (x, y).
+void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int dpiValue = static_cast<int>(dpi);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, x, y, MulDiv(picture.width, dpiValue, USER_DEFAULT_SCREEN_DPI),
+                  MulDiv(picture.height, dpiValue, USER_DEFAULT_SCREEN_DPI), 0, 0, picture.width, picture.height,
+                  picture.pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc)
+{
+    static const bool registered = [=] {
+        WNDCLASSEXW form{};
+        form.cbSize = sizeof(form);
+        form.lpfnWndProc = formProc;
+        form.hInstance = instance;
+        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+        form.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DMSCONV), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        form.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DMSCONV), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        form.lpszClassName = kForm1Class;
+        WNDCLASSEXW picture = form;
+        picture.lpfnWndProc = pictureProc;
+        picture.hIcon = picture.hIconSm = nullptr;
+        picture.lpszClassName = kPictureClass;
+        return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken)
+    : m_form(m_fields, decimalSeparator)
+{
+    registerClasses(instance, &Form1Window::windowProc, &Form1Window::pictureProc);
+    // One brush per distinct colour that the window paints with.
+    auto addBrush = [this](layout::Rgb rgb) {
+        const COLORREF colour = toColorRef(rgb);
+        if (std::none_of(m_brushes.begin(), m_brushes.end(), [colour](const auto& b) { return b.first == colour; }))
+            m_brushes.emplace_back(colour, Brush(CreateSolidBrush(colour)));
+    };
+    addBrush(layout::kForm1.background);
+    addBrush(layout::kLine1.colour);
+    for (const layout::ControlSpec& row : layout::kControls) {
+        if (row.background)
+            addBrush(*row.background);
+    }
+
+    m_hwnd = CreateWindowExW(kFrameExStyle, kForm1Class, wide(layout::kForm1.caption).c_str(), kFrameStyle,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                             this);
+    if (m_hwnd == nullptr)
+        return;
+    m_dpi = GetDpiForWindow(m_hwnd);
+
+    // The client area at the window's DPI, the frame around it, the whole
+    // centred on the work area of its monitor and kept on it.
+    RECT frame{0, 0, scaled(layout::kForm1.clientWidth), scaled(layout::kForm1.clientHeight)};
+    AdjustWindowRectExForDpi(&frame, kFrameStyle, FALSE, kFrameExStyle, m_dpi);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int x = std::max<int>(work.left, work.left + (work.right - work.left - width) / 2);
+    const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
+    SetWindowPos(m_hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    createControls();
+    makeFonts();
+    placeControls();
+    applySpokenTexts(greekSpoken);
+}
+
+Form1Window::~Form1Window()
+{
+    // The controls go with the window, before the brushes and fonts they use.
+    if (m_hwnd != nullptr && IsWindow(m_hwnd))
+        DestroyWindow(m_hwnd);
+}
+
+void Form1Window::show(int showCommand)
+{
+    ShowWindow(m_hwnd, showCommand);
+    UpdateWindow(m_hwnd);
+    SetFocus(m_lastFocus);
+}
+
+int Form1Window::scaled(int twips) const
+{
+    return MulDiv(layout::toPixels(twips), static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+HBRUSH Form1Window::brushFor(layout::Rgb colour) const
+{
+    const COLORREF wanted = toColorRef(colour);
+    for (const auto& [value, brush] : m_brushes) {
+        if (value == wanted)
+            return brush.get();
+    }
+    return nullptr;
+}
+
+const layout::ControlSpec* Form1Window::rowOf(HWND control) const
+{
+    const auto found = std::find(m_controls.begin(), m_controls.end(), control);
+    return found == m_controls.end() ? nullptr : &layout::kControls[static_cast<std::size_t>(found - m_controls.begin())];
+}
+
+void Form1Window::createControls()
+{
+    // The z-order is the Tab order for the dialog manager: the controls that
+    // take the focus are created first, in ascending TabIndex (each new child
+    // goes beneath the ones before it), so that Tab and Shift+Tab follow the
+    // table. The labels come after them, beneath every one of them, the label
+    // with the higher TabIndex above a lower one. Where a text box and a
+    // picture box overlap (one pixel column at e and w), the one first in
+    // the Tab order is drawn above.
+    std::vector<std::size_t> order(layout::kControlCount);
+    for (std::size_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    std::sort(order.begin(), order.end(), [](std::size_t x, std::size_t y) {
+        const layout::ControlSpec& a = layout::kControls[x];
+        const layout::ControlSpec& b = layout::kControls[y];
+        const bool aLabel = a.kind == layout::Kind::Label;
+        const bool bLabel = b.kind == layout::Kind::Label;
+        if (aLabel != bLabel)
+            return bLabel;
+        return aLabel ? a.tabIndex > b.tabIndex : a.tabIndex < b.tabIndex;
+    });
+
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
+    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    for (std::size_t index : order) {
+        const layout::ControlSpec& row = layout::kControls[index];
+        const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index)));
+        HWND control = nullptr;
+        switch (row.kind) {
+        case layout::Kind::TextBox: {
+            const logic::Field field = layout::fieldOf(row);
+            control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", wide(logic::info(field).initialText).c_str(),
+                                      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, m_hwnd, id,
+                                      instance, nullptr);
+            m_fields.bind(field, control);
+            SetWindowSubclass(control, &Form1Window::editProc, 1, index);
+            break;
+        }
+        case layout::Kind::Button:
+            control = CreateWindowExW(0, L"BUTTON", wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
+                                      0, 0, 0, 0, m_hwnd, id, instance, nullptr);
+            break;
+        case layout::Kind::Picture:
+            control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, 0, 0, 0, 0, m_hwnd, id, instance,
+                                      nullptr);
+            break;
+        case layout::Kind::Label:
+            // No caption defines an access key: '&' would be shown as it is.
+            control = CreateWindowExW(0, L"STATIC", wide(row.caption).c_str(), kChild | SS_LEFT | SS_NOPREFIX, 0,
+                                      0, 0, 0, m_hwnd, id, instance, nullptr);
+            break;
+        }
+        m_controls[index] = control;
+        if (row.kind == layout::Kind::TextBox)
+            syncNativeLimit(control, row);
+        if (row.tabIndex == 0)
+            m_lastFocus = control; // the focus is in the first tab stop when the window opens
+    }
+}
+
+void Form1Window::makeFonts()
+{
+    m_fonts.clear();
+    std::vector<const layout::FontSpec*> specs;
+    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
+        const layout::FontSpec& spec = effectiveFont(layout::kControls[n]);
+        auto found = std::find_if(specs.begin(), specs.end(), [&](const auto* s) { return sameFont(*s, spec); });
+        if (found == specs.end()) {
+            // Sizes in pixels at 96 dpi, as the Qt window sets them, then
+            // scaled to the window's DPI; every face asks for Greek letters.
+            const int pixels = static_cast<int>(std::lround(spec.points * USER_DEFAULT_SCREEN_DPI / kPointsPerInch));
+            const bool monospace = spec.face.starts_with(u"Courier");
+            m_fonts.emplace_back(CreateFontW(-MulDiv(pixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
+                                             spec.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                             FALSE, GREEK_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                             DEFAULT_QUALITY, (monospace ? FF_MODERN : FF_SWISS) | DEFAULT_PITCH,
+                                             wide(spec.face).c_str()));
+            specs.push_back(&spec);
+            found = specs.end() - 1;
+        }
+        m_fontOf[n] = static_cast<std::size_t>(found - specs.begin());
+    }
+    for (std::size_t n = 0; n < layout::kControls.size(); ++n)
+        SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), TRUE);
+}
+
+void Form1Window::placeControls()
+{
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(layout::kControlCount));
+    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
+        const layout::ControlSpec& row = layout::kControls[n];
+        if (batch != nullptr)
+            batch = DeferWindowPos(batch, m_controls[n], nullptr, scaled(row.left), scaled(row.top), scaled(row.width),
+                                   scaled(row.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (batch != nullptr)
+        EndDeferWindowPos(batch);
+}
+
+void Form1Window::applySpokenTexts(bool greek)
+{
+    // Dynamic annotation: a screen reader asks the control and is answered
+    // from these properties. Where the service is missing or unimplemented
+    // (Wine), the controls keep their plain names.
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services))))
+        return;
+    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
+        const layout::ControlSpec& row = layout::kControls[n];
+        if (row.accessibleName == nullptr)
+            continue; // a label speaks its caption
+        const std::wstring name = wide(spokenText(row.accessibleName, greek));
+        const std::wstring description = wide(spokenText(row.accessibleDescription, greek));
+        services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
+        services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                 description.c_str());
+    }
+    services->Release();
+}
+
+bool Form1Window::preTranslate(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const layout::ControlSpec* row = rowOf(message.hwnd);
+    if (row == nullptr)
+        return false;
+    // The numeric keypad's decimal key types the locale's decimal separator,
+    // through the same admission as any typed character.
+    if (message.wParam == VK_DECIMAL && row->kind == layout::Kind::TextBox) {
+        SendMessageW(message.hwnd, WM_CHAR, m_form.decimalSeparator(), message.lParam);
+        return true;
+    }
+    // Enter presses the focused button, as Space does.
+    if (message.wParam == VK_RETURN && row->kind == layout::Kind::Button) {
+        click(*row);
+        return true;
+    }
+    return false;
+}
+
+void Form1Window::click(const layout::ControlSpec& row)
+{
+    const logic::HandlerInfo& handler = logic::info(layout::handlerOf(row));
+    // A failure costs one line on the debug output; the window goes on.
+    auto report = [&handler](std::string_view what) {
+        std::wstring line = L"dmsconv: " + std::wstring(handler.name.begin(), handler.name.end()) + L" failed: ";
+        const int length = MultiByteToWideChar(CP_UTF8, 0, what.data(), static_cast<int>(what.size()), nullptr, 0);
+        std::wstring text(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, what.data(), static_cast<int>(what.size()), text.data(), length);
+        std::replace(text.begin(), text.end(), L'\n', L' ');
+        std::replace(text.begin(), text.end(), L'\r', L' ');
+        OutputDebugStringW((line + text + L"\n").c_str());
+    };
+    try {
+        (m_form.*handler.run)();
+    } catch (const std::exception& failure) {
+        report(failure.what());
+    } catch (...) {
+        report("unknown failure");
+    }
+}
+
+void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
+{
+    // The EDIT's own limit counts UTF-16 units; the box's limit counts
+    // characters. Set to the limit plus one unit for each character of two
+    // units already in the box, the EDIT's own count agrees with the
+    // characters' for any text it holds, so that a way in that bypasses the
+    // admission rule (an input method) still cannot pass the limit.
+    const int limit = logic::info(layout::fieldOf(row)).maxLength;
+    if (limit <= 0) {
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // no limit of its own
+        return;
+    }
+    const std::u16string text = windowText(edit);
+    const std::size_t pairs = text.size() - characterCount(text);
+    SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
+}
+
+void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, UINT message,
+                              WPARAM wParam, LPARAM lParam)
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::u16string current = windowText(edit);
+    const int limit = logic::info(layout::fieldOf(row)).maxLength;
+    const std::u16string_view admitted = admittedInsertion(current, start, end, insertion, limit);
+    if (admitted.empty())
+        return;
+    SendMessageW(edit, EM_SETLIMITTEXT, kNoNativeLimit, 0);
+    if (message == WM_CHAR) {
+        if (admitted.size() == insertion.size()) {
+            for (char16_t unit : admitted)
+                DefSubclassProc(edit, WM_CHAR, unit, lParam);
+        }
+    } else {
+        const std::wstring text(admitted.begin(), admitted.end());
+        DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    (void)wParam;
+    syncNativeLimit(edit, row);
+}
+
+LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CHAR: {
+        const auto unit = static_cast<char16_t>(wParam);
+        if (unit < 0x20 || unit == 0x7F) // editing keys: Backspace, Ctrl+A, Ctrl+V, ...
+            return DefSubclassProc(edit, message, wParam, lParam);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            m_pendingHighSurrogate = unit; // the character is whole with its second half
+            return 0;
+        }
+        std::u16string typed;
+        if (unit >= 0xDC00 && unit <= 0xDFFF && m_pendingHighSurrogate != 0)
+            typed.push_back(m_pendingHighSurrogate);
+        m_pendingHighSurrogate = 0;
+        typed.push_back(unit);
+        insertTyped(edit, row, typed, WM_CHAR, wParam, lParam);
+        return 0;
+    }
+    case WM_PASTE: {
+        // Every paste (Ctrl+V, Shift+Insert, the context menu) arrives here.
+        std::u16string pasted;
+        if (OpenClipboard(edit)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+                    pasted = text;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+        insertTyped(edit, row, pasted, WM_PASTE, wParam, lParam);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit, &Form1Window::editProc, 1);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR row)
+{
+    Form1Window* window = windowOf(GetParent(edit));
+    if (window == nullptr)
+        return DefSubclassProc(edit, message, wParam, lParam);
+    return window->handleEdit(edit, layout::kControls[row], message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1Window::pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        // A sunken border two pixels wide; inside it the badge, unscaled at
+        // 96 dpi, cut off by the interior. The focus leaves no mark.
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd, &paint);
+        RECT box;
+        GetClientRect(hwnd, &box);
+        DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+        drawPicture(dc, gpsBadgePicture(), box.left, box.top, GetDpiForWindow(hwnd));
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1; // the badge covers the interior
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        return 0; // clicks do nothing, and take no focus
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK Form1Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The window object comes with the creation and stays until the end.
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* window = static_cast<Form1Window*>(created->lpCreateParams);
+        window->m_hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    Form1Window* window = windowOf(hwnd);
+    if (window == nullptr)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    return window->handle(message, wParam, lParam);
+}
+
+void Form1Window::paint()
+{
+    // Beneath every control: the window colour, the camouflage from the
+    // top-left corner, then the dividing line, cut at the right edge.
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(m_hwnd, &paint);
+    RECT client;
+    GetClientRect(m_hwnd, &client);
+    FillRect(dc, &client, brushFor(layout::kForm1.background));
+    drawPicture(dc, camouflagePicture(), 0, 0, m_dpi);
+    const int thickness = MulDiv(layout::kLine1.thicknessPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+    const int top = scaled(layout::kLine1.y1) - thickness / 2;
+    const RECT line{scaled(layout::kLine1.x1), top, std::min<LONG>(scaled(layout::kLine1.x2), client.right),
+                    top + thickness};
+    FillRect(dc, &line, brushFor(layout::kLine1.colour));
+    EndPaint(m_hwnd, &paint);
+}
+
+LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers the whole client area
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+        // A control whose background the table fixes keeps the text colour
+        // it was designed with, whatever the desktop's scheme (high contrast
+        // included): the design's black on bright green stays legible.
+        const layout::ControlSpec* row = rowOf(reinterpret_cast<HWND>(lParam));
+        if (row == nullptr || !row->background)
+            break;
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, toColorRef(*row->background));
+        SetTextColor(dc, toColorRef(row->foreground.value_or(layout::kDesignControlText)));
+        return reinterpret_cast<LRESULT>(brushFor(*row->background));
+    }
+    case WM_COMMAND: {
+        const layout::ControlSpec* row = rowOf(reinterpret_cast<HWND>(lParam));
+        if (row == nullptr)
+            break;
+        if (row->kind == layout::Kind::Button && HIWORD(wParam) == BN_CLICKED)
+            click(*row);
+        else if (row->kind == layout::Kind::TextBox && HIWORD(wParam) == EN_CHANGE)
+            syncNativeLimit(reinterpret_cast<HWND>(lParam), *row);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The focus leaves with the window and comes back where it was.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus != nullptr && IsChild(m_hwnd, focus))
+                m_lastFocus = focus;
+        } else if (m_lastFocus != nullptr) {
+            SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (m_lastFocus != nullptr)
+            SetFocus(m_lastFocus);
+        return 0;
+    case WM_DPICHANGED: {
+        // The suggested rectangle, the controls moved in one batch, the new
+        // fonts sent, and only then the old fonts deleted.
+        m_dpi = HIWORD(wParam);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        std::vector<Font> old = std::move(m_fonts);
+        placeControls();
+        makeFonts();
+        InvalidateRect(m_hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+        m_hwnd = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+} // namespace win32

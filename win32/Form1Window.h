@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Form1 as a native Windows window, built from the layout table: EDIT,
+// BUTTON and STATIC controls and self-drawn picture boxes, positioned in
+// twips converted at the window's DPI. A click runs the logic's handler
+// through the field model over the EDITs; the window itself converts
+// nothing.
+
+#include "logic/Form1.h"
+#include "win32/EditFields.h"
+#include "win32/Gdi.h"
+#include "win32/Layout.h"
+
+#include <windows.h>
+
+#include <array>
+#include <vector>
+
+namespace win32 {
+
+class Form1Window {
+public:
+    // greekSpoken: tell screen readers the Greek names and descriptions.
+    Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken);
+    ~Form1Window();
+    Form1Window(const Form1Window&) = delete;
+    Form1Window& operator=(const Form1Window&) = delete;
+
+    HWND hwnd() const { return m_hwnd; }
+    void show(int showCommand);
+
+    // The keys that the window handles before the dialog manager and the
+    // controls see them (the keypad's decimal key, Enter on a button). True
+    // when the message is used up.
+    bool preTranslate(const MSG& message);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR row);
+    static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleEdit(HWND edit, const layout::ControlSpec& row, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void makeFonts();
+    void placeControls();
+    void applySpokenTexts(bool greek);
+    void paint();
+    void click(const layout::ControlSpec& row);
+    void insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, UINT message,
+                     WPARAM wParam, LPARAM lParam);
+    void syncNativeLimit(HWND edit, const layout::ControlSpec& row);
+    int scaled(int twips) const;
+    HBRUSH brushFor(layout::Rgb colour) const;
+    const layout::ControlSpec* rowOf(HWND control) const;
+
+    HWND m_hwnd = nullptr;
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    EditFields m_fields;
+    logic::Form1 m_form;
+    std::array<HWND, layout::kControlCount> m_controls{};
+    HWND m_lastFocus = nullptr;
+    char16_t m_pendingHighSurrogate = 0;
+
+    // One brush per distinct colour of the table, made once and deleted after
+    // the controls are gone.
+    std::vector<std::pair<COLORREF, Brush>> m_brushes;
+    // One font per distinct font of the table at the current DPI; the index
+    // of each control's font in m_fonts.
+    std::vector<Font> m_fonts;
+    std::array<std::size_t, layout::kControlCount> m_fontOf{};
+};
+
+} // namespace win32

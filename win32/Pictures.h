@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The pictures the window shows, decoded from assets/ when the program is
+// built (tools/embed-picture.cpp --dib) into read-only data in the program:
+// rows of blue, green and red bytes, top row first, each row padded to four
+// bytes, ready for StretchDIBits.
+
+namespace win32 {
+
+struct Picture {
+    const unsigned char* pixels;
+    int width, height;   // pixels at 96 dpi
+    int bytesPerRow;
+};
+
+Picture camouflagePicture(); // the window's background
+Picture gpsBadgePicture();   // the picture boxes' badge
+
+} // namespace win32

@@ -129,7 +129,8 @@ windows-test: build
 # start-up benchmark.
 # `make windows` cross-compiles dmsconv.exe in Release into WIN_BUILD, the
 # pictures decoded by the host build's embed-picture as for the Windows
-# tests, and makes the installer and the portable zip beside it
+# tests, copies it without its symbols and the debugging information of the
+# static runtime (0.6 MB) to WIN_BUILD/dmsconv.exe, and makes the installer and the portable zip beside it
 # (packaging/windows/make-packages.sh). `make test` installs, starts and
 # uninstalls that installer under Wine (tests/packaging/windows-installer.sh,
 # in WIN_BUILD's own Wine prefix); `make bench` times dmsconv.exe's start-up
@@ -141,14 +142,6 @@ WIN_VERSION := $(shell sed -n 's/^project(dmsconv VERSION \([0-9.]*\).*)$$/\1/p'
 WIN_TOOLS := x86_64-w64-mingw32-g++-posix makensis zip wine wineserver Xvfb xdotool
 WIN_TOOLS_MISSING = $(strip $(foreach tool,$(WIN_TOOLS),$(if $(shell command -v $(tool)),,$(tool))))
 WIN_SKIPPED = skipped: $(WIN_TOOLS_MISSING) not installed (tools/debian-packages-windows*.txt)
-# Until win32/ has its window, the benchmark's minimal window stands in for it.
-ifneq ($(wildcard win32/*.cpp),)
-WIN_EXE_TARGET := dmsconv
-WIN_EXE_BUILT := $(WIN_BUILD)/win32/dmsconv.exe
-else
-WIN_EXE_TARGET := minimal_window
-WIN_EXE_BUILT := $(WIN_BUILD)/bench/win32/minimal_window.exe
-endif
 
 .PHONY: windows windows-exe windows-installer-test windows-bench-build windows-clean
 
@@ -158,8 +151,8 @@ $(WIN_BUILD)/CMakeCache.txt: | deps
 
 windows-exe: deps $(BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target embed-picture -j $(JOBS)
-	cmake --build $(WIN_BUILD) --target $(WIN_EXE_TARGET) -j $(JOBS)
-	cp $(WIN_EXE_BUILT) $(WIN_BUILD)/dmsconv.exe
+	cmake --build $(WIN_BUILD) --target dmsconv -j $(JOBS)
+	x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
 
 windows: windows-exe
 	packaging/windows/make-packages.sh $(WIN_BUILD)/dmsconv.exe $(WIN_VERSION) $(WIN_BUILD)

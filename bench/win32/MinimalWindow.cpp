@@ -8,15 +8,13 @@
 // measures dmsconv.exe against it: what dmsconv.exe spends beyond it is the
 // cost of its own controls, fonts and logic.
 //
-// The picture is the JPEG in assets/, carried as a resource and decoded once
-// at start with OleLoadPicture, the system's own decoder.
+// The picture is the one dmsconv.exe paints, decoded the same way when the
+// program is built (tools/embed-picture.cpp --dib) into read-only data, and
+// drawn the same way, with StretchDIBits.
+
+#include "win32/Pictures.h"
 
 #include <windows.h>
-#include <objidl.h>
-#include <ocidl.h>
-#include <olectl.h>
-
-#include "MinimalWindowResources.h"
 
 namespace {
 
@@ -24,39 +22,20 @@ constexpr int kClientWidth = 696;
 constexpr int kClientHeight = 548;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-HBITMAP g_picture = nullptr;
 HFONT g_font = nullptr;
 
-// The picture as a device-independent bitmap owned by the program, or null.
-HBITMAP loadPicture(HINSTANCE instance)
+void drawPicture(HDC dc, const win32::Picture& picture)
 {
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_CAMOUFLAGE), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    if (!found)
-        return nullptr;
-    const DWORD size = SizeofResource(instance, found);
-    const void* data = LockResource(LoadResource(instance, found));
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!data || !copy)
-        return nullptr;
-    CopyMemory(GlobalLock(copy), data, size);
-    GlobalUnlock(copy);
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
-        GlobalFree(copy);
-        return nullptr;
-    }
-    IPicture* picture = nullptr;
-    HBITMAP bitmap = nullptr;
-    if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                                 reinterpret_cast<void**>(&picture)))) {
-        OLE_HANDLE handle = 0;
-        if (SUCCEEDED(picture->get_Handle(&handle)))
-            bitmap = static_cast<HBITMAP>(CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)),
-                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        picture->Release();
-    }
-    stream->Release();
-    return bitmap;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, picture.width, picture.height, 0, 0, picture.width, picture.height, picture.pixels,
+                  &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -65,11 +44,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, g_picture);
-        BitBlt(dc, 0, 0, kClientWidth, kClientHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
+        drawPicture(dc, win32::camouflagePicture());
         EndPaint(window, &ps);
         return 0;
     }
@@ -92,10 +67,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
-    g_picture = loadPicture(instance);
-    if (!g_picture)
-        return 1;
-
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;
@@ -128,6 +99,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         DispatchMessageW(&message);
     }
     DeleteObject(g_font);
-    DeleteObject(g_picture);
     return static_cast<int>(message.wParam);
 }

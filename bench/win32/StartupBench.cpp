@@ -6,27 +6,26 @@
 //
 //   startup_bench_win32 [--runs N] FLOOR.exe MEASURED.exe
 //
-// For each start it takes:
-// - the first frame: the time from CreateProcess until the program's window
-//   is visible and neither it nor any control in it has an update region
-//   left. Showing a window invalidates it and all its controls; BeginPaint
-//   empties each one's region as it paints, controls after their parent. So
-//   that is the moment the last control starts to paint, the window's own
-//   picture drawn. It is polled from here every millisecond (GetUpdateRect
-//   reads another process's window), which needs no code in the programs
-//   measured and no hook in them. (WaitForInputIdle would be simpler, but
-//   Wine signals it at times before the window is shown.)
-// - the CPU time (user and kernel) the process used until it is idle: read
-//   300 ms after that first frame, as the Linux start-up benchmark does;
-// - the peak working set, for information.
+// Each program is created suspended, the probe DLL (FrameProbe.cpp) is
+// hooked into its main thread, and then it runs. For each start it takes,
+// from the probe:
+// - the first frame: the time from CreateProcess until the window is
+//   visible and it and every control in it have painted (see FrameProbe.cpp);
+// - the CPU time (user and kernel) the process used until it is idle, 300 ms
+//   after that first frame, as the Linux start-up benchmark does;
+// - the peak working set until then, for information.
+// (Polling the window from here instead would load the Wine server, which
+// the program measured needs, the more the more controls it has; and
+// WaitForInputIdle is signalled by Wine at times before the window shows.)
 // The programs take turns, in an order reversed on every other run, so that a
 // change in the machine's load affects both alike. It prints the medians,
 // the ratios, and MET or MISSED for each goal: first frame and CPU time
 // within 1.10 times the minimal window, and MEASURED.exe under 2 MB. Exits
 // with 1 when a goal is missed, 2 when a program cannot be measured.
 
+#include "bench/win32/FrameProbe.h"
+
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +40,6 @@ namespace {
 constexpr double kGoal = 1.10;
 constexpr double kSizeGoalBytes = 2.0 * 1024 * 1024;
 constexpr DWORD kTimeoutMs = 30'000;
-constexpr DWORD kIdleMs = 300;
 
 struct Sample {
     double frameMs;
@@ -81,86 +79,79 @@ std::wstring baseName(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// Whether a window shows all it should: it and every control in it are
-// visible and none has an update region left (BeginPaint empties it).
-BOOL CALLBACK childPainted(HWND child, LPARAM painted)
+// An exported hook procedure of the probe, or null. GetProcAddress returns
+// every export as one pointer type; copying it into the real type is what the
+// platform defines.
+HOOKPROC hookProcedure(HMODULE module, const char* name)
 {
-    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-        *reinterpret_cast<bool*>(painted) = false;
-        return FALSE;
-    }
-    return TRUE;
+    const FARPROC exported = GetProcAddress(module, name);
+    HOOKPROC hook = nullptr;
+    static_assert(sizeof hook == sizeof exported);
+    std::memcpy(&hook, &exported, sizeof hook);
+    return hook;
 }
 
-BOOL CALLBACK findPainted(HWND window, LPARAM found)
-{
-    if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE))
-        return TRUE;
-    bool painted = true;
-    EnumChildWindows(window, childPainted, reinterpret_cast<LPARAM>(&painted));
-    if (painted) {
-        *reinterpret_cast<bool*>(found) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
+struct Probe {
+    HMODULE module = nullptr;
+    HOOKPROC afterSend = nullptr;
+    HOOKPROC onTake = nullptr;
+};
 
-// Polls, every millisecond, the windows of the program's first thread until
-// one of them has painted itself and its controls; false on a timeout or
-// when the program ends first.
-bool waitForFirstFrame(const PROCESS_INFORMATION& process)
-{
-    const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
-    while (GetTickCount64() < deadline) {
-        bool found = false;
-        EnumThreadWindows(process.dwThreadId, findPainted, reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return true;
-        if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0)
-            return false;
-    }
-    return false;
-}
-
-std::optional<Sample> runOnce(const std::wstring& program)
+std::optional<Sample> runOnce(const Probe& probe, const std::wstring& program)
 {
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     const LONGLONG start = now();
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
         std::fprintf(stderr, "startup_bench_win32: cannot start %s (error %lu)\n", narrow(program).c_str(),
                      GetLastError());
         return std::nullopt;
     }
-    const bool painted = waitForFirstFrame(process);
-    const LONGLONG frame = now();
-    Sleep(kIdleMs);
-
-    FILETIME created, exited, kernel, user;
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    const bool timesRead = GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user);
-    GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
+    wchar_t name[64];
+    frameProbeName(name, process.dwProcessId, L"report");
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FrameProbeReport), name);
+    auto* report = mapping ? static_cast<FrameProbeReport*>(
+                                 MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(FrameProbeReport)))
+                           : nullptr;
+    frameProbeName(name, process.dwProcessId, L"done");
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, name);
+    HHOOK afterSend = SetWindowsHookExW(WH_CALLWNDPROCRET, probe.afterSend, probe.module, process.dwThreadId);
+    HHOOK onTake = SetWindowsHookExW(WH_GETMESSAGE, probe.onTake, probe.module, process.dwThreadId);
+    bool reported = false;
+    if (report && done && afterSend && onTake) {
+        *report = FrameProbeReport{};
+        ResumeThread(process.hThread);
+        HANDLE waits[] = {done, process.hProcess};
+        reported = WaitForMultipleObjects(2, waits, FALSE, kTimeoutMs) == WAIT_OBJECT_0;
+    }
     DWORD exitCode = 0;
     const bool running = GetExitCodeProcess(process.hProcess, &exitCode) && exitCode == STILL_ACTIVE;
+    const FrameProbeReport figures = report ? *report : FrameProbeReport{};
+
+    for (HHOOK hook : {afterSend, onTake}) {
+        if (hook)
+            UnhookWindowsHookEx(hook);
+    }
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, kTimeoutMs);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (report)
+        UnmapViewOfFile(report);
+    for (HANDLE handle : {mapping, done, process.hThread, process.hProcess}) {
+        if (handle)
+            CloseHandle(handle);
+    }
 
-    if (!painted || !running || !timesRead) {
+    if (!reported || !running || figures.cpu100ns < 0) {
         std::fprintf(stderr, "startup_bench_win32: %s %s\n", narrow(baseName(program)).c_str(),
-                     painted ? "ended after its first frame" : "painted no window within 30 s");
+                     !reported ? "painted no window within 30 s" : "ended before it was idle");
         return std::nullopt;
     }
-    auto hundredNs = [](FILETIME t) {
-        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
-    };
-    return Sample{seconds(frame - start) * 1e3, (hundredNs(kernel) + hundredNs(user)) / 1e4,
-                  static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0)};
+    return Sample{seconds(figures.frameCounter - start) * 1e3, static_cast<double>(figures.cpu100ns) / 1e4,
+                  static_cast<double>(figures.peakWorkingSet) / (1024.0 * 1024.0)};
 }
 
 double median(std::vector<double> values)
@@ -200,16 +191,31 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
 
+    // The probe is the DLL beside this program.
+    std::wstring probePath(MAX_PATH, L'\0');
+    probePath.resize(GetModuleFileNameW(nullptr, probePath.data(), MAX_PATH));
+    probePath = probePath.substr(0, probePath.find_last_of(L"\\/") + 1) + L"frameprobe.dll";
+    Probe probe;
+    probe.module = LoadLibraryW(probePath.c_str());
+    if (probe.module) {
+        probe.afterSend = hookProcedure(probe.module, "frameProbeAfterSend");
+        probe.onTake = hookProcedure(probe.module, "frameProbeOnTake");
+    }
+    if (!probe.afterSend || !probe.onTake) {
+        std::fprintf(stderr, "startup_bench_win32: cannot load %s\n", narrow(probePath).c_str());
+        return 2;
+    }
+
     // One untimed start of each fills the page cache and Wine's font cache.
     for (const std::wstring& program : programs) {
-        if (!runOnce(program))
+        if (!runOnce(probe, program))
             return 2;
     }
     std::vector<std::vector<Sample>> samples(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             const std::size_t which = run % 2 ? programs.size() - 1 - k : k;
-            const auto sample = runOnce(programs[which]);
+            const auto sample = runOnce(probe, programs[which]);
             if (!sample)
                 return 2;
             samples[which].push_back(*sample);

@@ -35,6 +35,8 @@ export WINEPREFIX=$(realpath -m "$2")
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEDEBUG=-all
 readonly product="ΒΕΡΤΙΜΟΣ - GPS"
+version=${setup##*/dmsconv-}
+readonly version=${version%-setup.exe}
 readonly key='Software\Microsoft\Windows\CurrentVersion\Uninstall\dmsconv'
 readonly timeout_s=60
 
@@ -54,6 +56,22 @@ cleanup() {
   rm -rf "${portable:-}"
 }
 trap cleanup EXIT
+
+# The portable zip.
+zip=${setup%-setup.exe}-win64.zip
+folder=$(basename "$zip" .zip)
+listing=$(unzip -Z1 "$zip" | LC_ALL=C sort)
+[[ $listing == "$(printf '%s\n' "$folder/" "$folder/LICENSE.txt" "$folder/README.txt" "$folder/dmsconv.exe")" ]] ||
+  fail "$zip holds:"$'\n'"$listing"
+portable=$(mktemp -d)
+unpacked=$portable/$folder
+unzip -q "$zip" -d "$portable"
+headers=$(x86_64-w64-mingw32-objdump -p "$unpacked/dmsconv.exe")
+grep -Eq '^Subsystem\s+00000002\s+\(Windows GUI\)' <<<"$headers" || fail "dmsconv.exe is not a GUI program"
+dlls=$(grep -Eo 'DLL Name: .*' <<<"$headers" | cut -d' ' -f3)
+if grep -Ei '^lib' <<<"$dlls"; then
+  fail "dmsconv.exe needs DLLs that Windows does not have"
+fi
 
 # A display of its own, on the first free number, which Xvfb writes to a
 # file; -noreset keeps it up while programs come and go.
@@ -130,7 +148,7 @@ check_mode() {
   [[ -n $entry ]] || fail "$mode: no $hive\\$key"
   local -a expected=(
     "\"DisplayName\"=\"$product\""
-    '"DisplayVersion"="1\.0\.0"'
+    "\"DisplayVersion\"=\"${version//./\\.}\""
     "\"Publisher\"=\"$product maintainers\""
     '"EstimatedSize"=dword:[0-9a-f]{8}'
     '"UninstallString"="\\"C:.*\\\\uninstall\.exe\\" /'"$mode"'"'
@@ -174,22 +192,6 @@ check_mode() {
   left=$(comm -13 <(echo "$before") <(prefix_files))
   [[ -z $left ]] || fail "$mode: files left in the prefix:"$'\n'"$left"
 }
-
-# The portable zip.
-zip=${setup%-setup.exe}-win64.zip
-folder=$(basename "$zip" .zip)
-listing=$(unzip -Z1 "$zip" | sort)
-[[ $listing == "$(printf '%s\n' "$folder/" "$folder/LICENSE.txt" "$folder/README.txt" "$folder/dmsconv.exe")" ]] ||
-  fail "$zip holds:"$'\n'"$listing"
-portable=$(mktemp -d)
-unpacked=$portable/$folder
-unzip -q "$zip" -d "$portable"
-headers=$(x86_64-w64-mingw32-objdump -p "$unpacked/dmsconv.exe")
-grep -Eq '^Subsystem\s+00000002\s+\(Windows GUI\)' <<<"$headers" || fail "dmsconv.exe is not a GUI program"
-dlls=$(grep -Eo 'DLL Name: .*' <<<"$headers" | cut -d' ' -f3)
-if grep -Ei '^lib' <<<"$dlls"; then
-  fail "dmsconv.exe needs DLLs that Windows does not have"
-fi
 
 start=$SECONDS
 check_mode AllUsers

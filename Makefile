@@ -157,8 +157,9 @@ windows-exe: deps $(BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeCache.txt
 windows: windows-exe
 	packaging/windows/make-packages.sh $(WIN_BUILD)/dmsconv.exe $(WIN_VERSION) $(WIN_BUILD)
 
+# After `build`, which also makes the picture decoder, even under make -j.
 test: windows-installer-test
-windows-installer-test: deps
+windows-installer-test: build
 	@if [ -n "$(WIN_TOOLS_MISSING)" ]; then echo "windows-installer-test: $(WIN_SKIPPED)"; else \
 	  $(MAKE) --no-print-directory windows && \
 	  tests/packaging/windows-installer.sh $(WIN_BUILD)/dmsconv-$(WIN_VERSION)-setup.exe $(WIN_BUILD)/wineprefix; fi

@@ -119,10 +119,21 @@ windows-test: build
 	@if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then \
 	  echo "windows-test: skipped: the MinGW-w64 cross compiler or Wine is not installed (tools/debian-packages-windows.txt)"; \
 	else \
-	  $(MAKE) --no-print-directory $(WIN_TEST_BUILD)/CMakeCache.txt && \
-	  cmake --build $(WIN_TEST_BUILD) -j $(JOBS) && \
+	  $(MAKE) --no-print-directory windows-test-build && \
 	  ctest --test-dir $(WIN_TEST_BUILD) --output-on-failure; \
 	fi
+
+.PHONY: windows-test-build
+windows-test-build: build $(WIN_TEST_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_TEST_BUILD) -j $(JOBS)
+
+# The picture of the Windows window under Wine (docs/dmsconv-windows.png is a
+# copy of it), filled in and converted as `make screenshot` does the Qt one.
+.PHONY: screenshot-windows
+screenshot-windows: windows-test-build
+	@tools/install-deps.sh tools/debian-packages-screenshot.txt
+	tools/screenshot-windows.sh $(WIN_TEST_BUILD)/win32/dmsconv.exe $(WIN_TEST_BUILD)/wineprefix \
+	  $(WIN_TEST_BUILD)/dmsconv-windows.png
 # ---- end of Windows
 
 # ---- Windows downloads: `make windows`, the installer's test, the Windows

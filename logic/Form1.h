@@ -10,6 +10,10 @@
 
 #include "logic/Fields.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace logic {
 
 class Form1 {
@@ -41,5 +45,43 @@ private:
     FieldModel& m_fields;
     char16_t m_separator;
 };
+
+// The eight handlers, one per button, in the order of kHandlers below.
+enum class Handler : std::size_t {
+    Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8,
+};
+
+struct HandlerInfo {
+    Handler handler;
+    std::u16string_view button; // the button whose click runs it
+    std::string_view name;      // the handler's own name, for reports
+    void (Form1::*run)();
+};
+
+// Exactly these eight handlers; no other event of any control runs logic.
+inline constexpr std::array<HandlerInfo, 8> kHandlers{{
+    {Handler::Command1, u"Command1", "Command1_Click", &Form1::Command1_Click},
+    {Handler::Command2, u"Command2", "Command2_Click", &Form1::Command2_Click},
+    {Handler::Command3, u"Command3", "Command3_Click", &Form1::Command3_Click},
+    {Handler::Command4, u"Command4", "Command4_Click", &Form1::Command4_Click},
+    {Handler::Command5, u"Command5", "Command5_Click", &Form1::Command5_Click},
+    {Handler::Command6, u"Command6", "Command6_Click", &Form1::Command6_Click},
+    {Handler::Command7, u"Command7", "Command7_Click", &Form1::Command7_Click},
+    {Handler::Command8, u"Command8", "Command8_Click", &Form1::Command8_Click},
+}};
+
+constexpr const HandlerInfo& info(Handler handler) { return kHandlers[static_cast<std::size_t>(handler)]; }
+
+namespace detail {
+constexpr bool handlersInEnumOrder()
+{
+    for (std::size_t n = 0; n < kHandlers.size(); ++n) {
+        if (static_cast<std::size_t>(kHandlers[n].handler) != n)
+            return false;
+    }
+    return true;
+}
+static_assert(handlersInEnumOrder(), "kHandlers must list the handlers in the order of Handler");
+} // namespace detail
 
 } // namespace logic

@@ -35,7 +35,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dms
 sleep 1
 
 # Positions in pixels within the client area: the centre of each control, from
-# its twips in ui/Layout.h divided by 15.
+# its twips in layout/Form1Layout.h divided by 15.
 type_into() { # x y text
   xdotool mousemove --window "$window" "$1" "$2" click 1
   xdotool type --delay 20 "$3"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's one window, built from the tables of ui/Layout.h.
+// The program's one window, built from the tables of layout/Form1Layout.h.
 //
 // Form1Window owns the conversion handlers (logic::Form1) and the field model
 // they work on, which reads and writes the window's text boxes directly. Of
@@ -34,7 +34,6 @@ protected:
 
 private:
     void buildControls();
-    void wireClicks();
     void centreOnScreen();
     void centreOnceFramed();
 

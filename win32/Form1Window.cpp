@@ -24,6 +24,10 @@ constexpr wchar_t kPictureClass[] = L"dmsconv.PictureBox";
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
 constexpr int kPointsPerInch = 72;
+// The space between a text box's sunken border and its text, at 96 dpi, as
+// the Qt window's line edits keep it. The EDIT's own default, taken from the
+// font, is wider and would hide the first digit of a full two-digit box.
+constexpr int kTextMarginPixels = 2;
 // The native limit an insertion that the admission rule has let through
 // must never stop.
 constexpr WPARAM kNoNativeLimit = 0x7FFFFFFE;
@@ -246,8 +250,13 @@ void Form1Window::makeFonts()
         }
         m_fontOf[n] = static_cast<std::size_t>(found - specs.begin());
     }
-    for (std::size_t n = 0; n < layout::kControls.size(); ++n)
+    const int margin = MulDiv(kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
         SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), TRUE);
+        // A new font brings the EDIT's own margins back: set them after it.
+        if (layout::kControls[n].kind == layout::Kind::TextBox)
+            SendMessageW(m_controls[n], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+    }
 }
 
 void Form1Window::placeControls()

@@ -10,7 +10,7 @@
 #include "logic/Form1.h"
 #include "win32/EditFields.h"
 #include "win32/Gdi.h"
-#include "win32/Layout.h"
+#include "layout/Form1Layout.h"
 
 #include <windows.h>
 

@@ -34,7 +34,7 @@ std::size_t characterCount(std::u16string_view text)
 std::u16string_view admittedInsertion(std::u16string_view current, std::size_t selectionStart,
                                       std::size_t selectionEnd, std::u16string_view insertion, int limit)
 {
-    const std::size_t lineEnd = insertion.find_first_of(u"\r\n");
+    const std::size_t lineEnd = insertion.find_first_of(u"\r\n\u2028\u2029");
     if (lineEnd != std::u16string_view::npos)
         insertion = insertion.substr(0, lineEnd);
     if (limit <= 0)

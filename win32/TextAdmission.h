@@ -2,7 +2,8 @@
 #pragma once
 
 // What a text box takes of a user's insertion (a typed character or a
-// paste): only its first line, and no more characters than the box's limit
+// paste): only its first line (CR, LF, LINE SEPARATOR and PARAGRAPH
+// SEPARATOR end it), and no more characters than the box's limit
 // leaves room for once the selection is gone. Characters are Unicode code
 // points, as the Linux window counts them: a character outside the Basic
 // Multilingual Plane (two UTF-16 units) counts once and is never cut in half.

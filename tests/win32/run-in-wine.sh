@@ -6,6 +6,12 @@
 #
 #   run-in-wine.sh PREFIX COMMAND [ARGUMENT...]
 #
+# DMSCONV_WINE_LC_ALL, when set, is the command's LC_ALL, which Wine's
+# regional settings follow (the locale need not be generated: Wine reads
+# its name). DMSCONV_WINE_DPI, when set, is the DPI of every program of the
+# run (the user's LogPixels setting, which Wine reads when a program starts;
+# removed again at the end).
+#
 # The prefix is made on first use. Every step, the prefix's first start
 # included, runs under the same display: a Wine server started without one
 # would make every later window fail. Tests that share the prefix share its
@@ -27,7 +33,11 @@ export WINEARCH=win64
 
 work=$(mktemp -d)
 xvfb_pid=
+dpi_set=
 cleanup() {
+    if [[ -n $dpi_set ]]; then
+        wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+    fi
     # The server goes first, while its display is still there.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
@@ -65,10 +75,23 @@ if [[ ! -f $prefix/.dmsconv-ready ]]; then
         cat "$work/wineboot.log" >&2
         exit 1
     }
+    # No window manager runs on the display: Wine places, frames (caption,
+    # icon, close box) and focuses the windows itself, as Windows does, and
+    # leaves the input focus to no one else.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$work/wineboot.log" 2>&1
     wineserver -w
     touch "$prefix/.dmsconv-ready"
 fi
 
+if [[ -n ${DMSCONV_WINE_DPI:-} ]]; then
+    dpi_set=yes
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$DMSCONV_WINE_DPI" /f >/dev/null 2>&1
+fi
+
 status=0
-"$@" || status=$?
+if [[ -n ${DMSCONV_WINE_LC_ALL:-} ]]; then
+    env LC_ALL="$DMSCONV_WINE_LC_ALL" "$@" || status=$?
+else
+    "$@" || status=$?
+fi
 exit "$status"

@@ -2,21 +2,32 @@
 #pragma once
 
 // The window Form1 as data: its frame, its dividing line and one row per
-// control. The window is built from these tables and from nothing else, so a
-// position, colour, font, caption or tab stop is changed here and only here.
+// control. Every front end builds the window from these tables and from
+// nothing else, so a position, colour, font, caption or tab stop is changed
+// here and only here. Plain data: no toolkit header is included.
 //
 // Units are those of the window's designer: positions and sizes in twips
 // (1/1440 inch; 15 twips make one device-independent pixel), font sizes in
 // points. Every position and size is a multiple of 15, checked below.
 
-#include <QtGlobal> // QT_TRANSLATE_NOOP
+#include "logic/Fields.h"
+#include "logic/Form1.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
-namespace ui {
+// Marks a text for translation without translating it: the texts stay the
+// English source texts here, Qt's lupdate collects them under their context,
+// and each front end looks the translation up when it applies them. The same
+// definition as Qt's, so that either may come first.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
+namespace layout {
 
 struct Rgb {
     int red, green, blue;
@@ -42,7 +53,7 @@ enum class Kind { Label, TextBox, Button, Picture };
 
 enum class Weight { Regular, Bold };
 
-// A face as the designer named it; Form1Window maps it onto an installed face
+// A face as the designer named it; a front end maps it onto an installed face
 // of the same kind that has Greek letters. An empty face is the window font.
 struct FontSpec {
     std::u16string_view face;
@@ -63,7 +74,9 @@ struct ControlSpec {
     Kind kind;
     std::u16string_view name;          // objectName; a control array member as "L(8)"
     int left, top, width, height;      // twips, border included
-    std::u16string_view caption;       // a label's or button's caption, a text box's initial text
+    // A label's or button's caption. Empty for a text box: its initial text
+    // belongs to the field it shows (logic::kFields), which the row names.
+    std::u16string_view caption;
     std::optional<Rgb> background;
     std::optional<Rgb> foreground;
     FontSpec font;
@@ -108,7 +121,7 @@ inline constexpr int kControlCount = 58;
 inline constexpr std::array<ControlSpec, kControlCount> kControls{{
 //   kind           name          left   top   width height caption                               background    foreground    font               tab  accessible name, accessible description
     {Kind::Label,   u"Label3",    4800,  480,  5055,  375, u"Υπολογισμοί βερτίμησης",             kOlive,       kLightGreen,  kCourier15Bold,     51, nullptr, nullptr},
-    {Kind::TextBox, u"e2(1)",      240,  600,   945, 1350, u"1`",                                 kOlive,       kLightGreen,  kCourierNew72Bold,  56, QT_TRANSLATE_NOOP("Form1", "number of the upper panel"), QT_TRANSLATE_NOOP("Form1", "panel 1, degrees, minutes and seconds to decimal degrees")},
+    {Kind::TextBox, u"e2(1)",      240,  600,   945, 1350, u"",                                   kOlive,       kLightGreen,  kCourierNew72Bold,  56, QT_TRANSLATE_NOOP("Form1", "number of the upper panel"), QT_TRANSLATE_NOOP("Form1", "panel 1, degrees, minutes and seconds to decimal degrees")},
     {Kind::Label,   u"Label2(0)", 1200,  720,  3495,  255, u"γεωγραφικό μήκος Α - Δ / E - W",     kBrightGreen, kDefault,     kSans975Bold,       48, nullptr, nullptr},
     {Kind::Label,   u"L(0)",      3360,  960,   255,  255, u"°",                                  kBrightGreen, kDefault,     kInherit,           12, nullptr, nullptr},
     {Kind::Label,   u"L(1)",      4320,  960,   255,  255, u"'",                                  kBrightGreen, kDefault,     kInherit,           13, nullptr, nullptr},
@@ -141,7 +154,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls{{
     {Kind::Picture, u"Picture1",  6600, 4920,   735, 1335, u"",                                   kDefault,     kDefault,     kInherit,           53, QT_TRANSLATE_NOOP("Form1", "GPS badge of the lower panel"), QT_TRANSLATE_NOOP("Form1", "decorative picture of the letters GPS")},
     {Kind::Button,  u"Command3",  1680, 5040,   615,  495, u"C",                                  kDefault,     kDefault,     kSans18Bold,        32, QT_TRANSLATE_NOOP("Form1", "clear the decimal longitude"), QT_TRANSLATE_NOOP("Form1", "empties the longitude in decimal degrees to convert")},
     {Kind::TextBox, u"f",         2400, 5040,  3855,  495, u"",                                   kLightGreen,  kBlue,        kSans18Bold,         6, QT_TRANSLATE_NOOP("Form1", "longitude, decimal degrees"), QT_TRANSLATE_NOOP("Form1", "longitude to convert, in decimal degrees, 0 to 360")},
-    {Kind::TextBox, u"e2(0)",      240, 5160,   945, 1350, u"2",                                  kOlive,       kLightGreen,  kCourierNew72Bold,  52, QT_TRANSLATE_NOOP("Form1", "number of the lower panel"), QT_TRANSLATE_NOOP("Form1", "panel 2, decimal degrees to degrees, minutes and seconds")},
+    {Kind::TextBox, u"e2(0)",      240, 5160,   945, 1350, u"",                                   kOlive,       kLightGreen,  kCourierNew72Bold,  52, QT_TRANSLATE_NOOP("Form1", "number of the lower panel"), QT_TRANSLATE_NOOP("Form1", "panel 2, decimal degrees to degrees, minutes and seconds")},
     {Kind::Label,   u"Label1(1)", 2400, 5520,  3495,  255, u"γεωγραφικό πλάτος Β -  Ν / N - S",   kBrightGreen, kDefault,     kSans975Bold,       50, nullptr, nullptr},
     {Kind::Button,  u"Command4",  1680, 5760,   615,  495, u"C",                                  kDefault,     kDefault,     kSans18Bold,        33, QT_TRANSLATE_NOOP("Form1", "clear the decimal latitude"), QT_TRANSLATE_NOOP("Form1", "empties the latitude in decimal degrees to convert")},
     {Kind::TextBox, u"f2",        2400, 5760,  3855,  495, u"",                                   kLightGreen,  kGrey,        kSans18Bold,        26, QT_TRANSLATE_NOOP("Form1", "latitude, decimal degrees"), QT_TRANSLATE_NOOP("Form1", "latitude to convert, in decimal degrees, 0 to 360")},
@@ -224,4 +237,89 @@ constexpr bool spokenTextsAreDistinct()
 static_assert(spokenTextsAreDistinct(), "every control but the labels needs a name of its own and a description");
 } // namespace detail
 
-} // namespace ui
+// The joins with the conversion logic, made by the control's name: a text box
+// shows the field of the same name, a button runs the handler named after it.
+// Every row of kControls is checked below, so for those rows the lookups
+// always succeed.
+constexpr std::optional<logic::Field> fieldNamed(std::u16string_view name)
+{
+    for (const logic::FieldInfo& field : logic::kFields) {
+        if (field.name == name)
+            return field.field;
+    }
+    return std::nullopt;
+}
+
+constexpr std::optional<logic::Handler> handlerNamed(std::u16string_view button)
+{
+    for (const logic::HandlerInfo& handler : logic::kHandlers) {
+        if (handler.button == button)
+            return handler.handler;
+    }
+    return std::nullopt;
+}
+
+constexpr logic::Field fieldOf(const ControlSpec& textBox) { return fieldNamed(textBox.name).value(); }
+constexpr logic::Handler handlerOf(const ControlSpec& button) { return handlerNamed(button.name).value(); }
+
+namespace detail {
+// Every control of `kind` bears the name of one of `entries`, and every entry
+// is named by exactly one control of that kind.
+template <typename Entries, typename NameOf>
+constexpr bool joinedOneToOne(std::span<const ControlSpec> controls, Kind kind, const Entries& entries, NameOf nameOf)
+{
+    for (const ControlSpec& c : controls) {
+        bool named = false;
+        for (const auto& entry : entries)
+            named = named || nameOf(entry) == c.name;
+        if (c.kind == kind && !named)
+            return false;
+    }
+    for (const auto& entry : entries) {
+        int namedBy = 0;
+        for (const ControlSpec& c : controls)
+            namedBy += c.kind == kind && c.name == nameOf(entry) ? 1 : 0;
+        if (namedBy != 1)
+            return false;
+    }
+    return true;
+}
+
+// Each text box shows one field and each field has one text box; its initial
+// text is the field's, not a caption of its own.
+constexpr bool textBoxesMatchFields(std::span<const ControlSpec> controls)
+{
+    for (const ControlSpec& c : controls) {
+        if (c.kind == Kind::TextBox && !c.caption.empty())
+            return false;
+    }
+    return joinedOneToOne(controls, Kind::TextBox, logic::kFields,
+                          [](const logic::FieldInfo& field) { return field.name; });
+}
+
+// Each button runs one handler and each handler has one button.
+constexpr bool buttonsMatchHandlers(std::span<const ControlSpec> controls)
+{
+    return joinedOneToOne(controls, Kind::Button, logic::kHandlers,
+                          [](const logic::HandlerInfo& handler) { return handler.button; });
+}
+
+constexpr bool namesAreDistinct(std::span<const ControlSpec> controls)
+{
+    for (std::size_t n = 0; n < controls.size(); ++n) {
+        for (std::size_t m = 0; m < n; ++m) {
+            if (controls[m].name == controls[n].name)
+                return false;
+        }
+    }
+    return true;
+}
+
+static_assert(namesAreDistinct(kControls), "two controls share a name");
+static_assert(textBoxesMatchFields(kControls),
+              "every text box must name a field of logic::kFields, each field one text box, with no caption");
+static_assert(buttonsMatchHandlers(kControls),
+              "every button must name a handler of logic::kHandlers, each handler one button");
+} // namespace detail
+
+} // namespace layout

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every control that a screen reader names has its Greek name and
+// description in the table generated from the translation file; a missing
+// one would be read out in English to a Greek user.
+#include "layout/Form1Layout.h"
+#include "win32/SpokenTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SpokenTexts, EveryNameAndDescriptionHasItsGreek)
+{
+    for (const layout::ControlSpec& row : layout::kControls) {
+        if (row.accessibleName == nullptr)
+            continue;
+        EXPECT_TRUE(win32::hasGreek(row.accessibleName)) << "no Greek for the name \"" << row.accessibleName << '"';
+        EXPECT_TRUE(win32::hasGreek(row.accessibleDescription))
+            << "no Greek for the description \"" << row.accessibleDescription << '"';
+    }
+}
+
+TEST(SpokenTexts, GreekOnlyWhenAsked)
+{
+    EXPECT_EQ(win32::spokenText("longitude, degrees", false), u"longitude, degrees");
+    EXPECT_EQ(win32::spokenText("longitude, degrees", true), u"γεωγραφικό μήκος, μοίρες");
+    EXPECT_EQ(win32::spokenText("a text with no translation", true), u"a text with no translation");
+}
+
+} // namespace

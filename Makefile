@@ -142,3 +142,54 @@ screenshot-windows: windows-test-build
 	tools/screenshot-windows.sh $(WIN_TEST_BUILD)/win32/dmsconv.exe $(WIN_TEST_BUILD)/wineprefix \
 	  $(WIN_TEST_BUILD)/dmsconv-windows.png
 # ---- end of Windows
+
+# ---- Windows downloads: `make windows`, the installer's test, the Windows
+# start-up benchmark.
+# `make windows` cross-compiles dmsconv.exe in Release into WIN_BUILD, the
+# pictures decoded by the host build's embed-picture as for the Windows
+# tests, copies it without its symbols and the debugging information of the
+# static runtime (0.6 MB) to WIN_BUILD/dmsconv.exe, and makes the installer and the portable zip beside it
+# (packaging/windows/make-packages.sh). `make test` installs, starts and
+# uninstalls that installer under Wine (tests/packaging/windows-installer.sh,
+# in WIN_BUILD's own Wine prefix); `make bench` times dmsconv.exe's start-up
+# under Wine against bench/win32's minimal window. The test and the
+# benchmark's build are skipped, with one line, where the cross compiler,
+# NSIS or Wine is missing (tools/debian-packages-windows*.txt).
+WIN_BUILD ?= build-win
+WIN_VERSION := $(shell sed -n 's/^project(dmsconv VERSION \([0-9.]*\).*)$$/\1/p' CMakeLists.txt)
+WIN_TOOLS := x86_64-w64-mingw32-g++-posix makensis zip wine wineserver Xvfb xdotool
+WIN_TOOLS_MISSING = $(strip $(foreach tool,$(WIN_TOOLS),$(if $(shell command -v $(tool)),,$(tool))))
+WIN_SKIPPED = skipped: $(WIN_TOOLS_MISSING) not installed (tools/debian-packages-windows*.txt)
+
+.PHONY: windows windows-exe windows-installer-test windows-bench-build windows-clean
+
+$(WIN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture
+
+windows-exe: deps $(BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target embed-picture -j $(JOBS)
+	cmake --build $(WIN_BUILD) --target dmsconv -j $(JOBS)
+	x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
+
+windows: windows-exe
+	packaging/windows/make-packages.sh $(WIN_BUILD)/dmsconv.exe $(WIN_VERSION) $(WIN_BUILD)
+
+# After `build`, which also makes the picture decoder, even under make -j.
+test: windows-installer-test
+windows-installer-test: build
+	@if [ -n "$(WIN_TOOLS_MISSING)" ]; then echo "windows-installer-test: $(WIN_SKIPPED)"; else \
+	  $(MAKE) --no-print-directory windows && \
+	  tests/packaging/windows-installer.sh $(WIN_BUILD)/dmsconv-$(WIN_VERSION)-setup.exe $(WIN_BUILD)/wineprefix; fi
+
+# bench/CMakeLists.txt runs bench/win32/run-startup-bench.sh on what this builds.
+bench: windows-bench-build
+windows-bench-build: deps
+	@if [ -n "$(WIN_TOOLS_MISSING)" ]; then echo "windows-bench-build: $(WIN_SKIPPED)"; else \
+	  $(MAKE) --no-print-directory windows-exe && \
+	  cmake --build $(WIN_BUILD) --target minimal_window startup_bench_win32 frameprobe -j $(JOBS); fi
+
+clean: windows-clean
+windows-clean:
+	rm -rf $(WIN_BUILD)
+# ---- end of the Windows downloads

@@ -24,6 +24,9 @@
 # root stays in the folder, for a look inside, until the next run removes it
 # and starts from nothing again; the logs are next to it.
 set -euo pipefail
+# The whole script is read before it runs (the braces up to the last line),
+# so that editing it during a run leaves that run alone.
+{
 
 # What README.md says a fresh machine has: g++, CMake, make, GoogleTest and
 # Google Benchmark, git to fetch the sources, sudo.
@@ -273,8 +276,10 @@ say "make test in $folder/root/root/dmsconv (as a new user: set-up first)"
 step "set-up (make deps)" in_root "cd /root/dmsconv && make deps"
 setup_seconds=$step_seconds
 deps_log=$root/root/dmsconv/build/install-deps.log
+named=$(sed -n 's/^install-deps: installing \(.*\) and their dependencies.*/\1/p' "$log" | tail -n1 | wc -w)
 new_packages=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1/p' "$deps_log" 2>/dev/null | tail -n1)
 download=$(sed -n 's/^Need to get \([^ ]* [kMG]*B\).*/\1/p' "$deps_log" 2>/dev/null | tail -n1)
+on_disk=$(sed -n 's/^After this operation, \([^ ]* [kMG]*B\).*/\1/p' "$deps_log" 2>/dev/null | tail -n1)
 
 # make test's own output is shown as it runs, and kept in the log.
 echo "=== make test" >>"$log"
@@ -309,4 +314,6 @@ if [[ -n $host_deb ]]; then
 fi
 
 unmount_all
-summary PASS "make test passed (${tests_line:-no ctest summary}) in $(duration "$test_seconds"); set-up installed ${new_packages:-?} packages (${download:-?} to download) in $(duration "$setup_seconds"), after $(duration "$bootstrap_seconds") of debootstrap; $packages"
+summary PASS "make test passed (${tests_line:-no ctest summary}) in $(duration "$test_seconds"); set-up installed $named named packages, ${new_packages:-?} new in all (${download:-?} to download, ${on_disk:-?} on disk) in $(duration "$setup_seconds"), after $(duration "$bootstrap_seconds") of debootstrap; $packages"
+exit
+}

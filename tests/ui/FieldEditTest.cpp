@@ -147,7 +147,9 @@ FieldEdit* FieldEditTest::openField(int limit, const QString& initial)
     m_host->show();
     if (!QTest::qWaitForWindowExposed(m_host.get()))
         return nullptr;
-    QApplication::setActiveWindow(m_host.get());
+    m_host->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_host.get()))
+        return nullptr;
     edit->setFocus();
     edit->writeText(initial);
     return edit;

@@ -225,6 +225,7 @@ step() {
     exit 1
   fi
   step_seconds=$((SECONDS - begin))
+  say "$name: $(duration "$step_seconds")"
 }
 
 summary() {

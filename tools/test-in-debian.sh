@@ -32,8 +32,11 @@ set -euo pipefail
 # Google Benchmark, git to fetch the sources, sudo.
 START_PACKAGES=(g++ cmake make git googletest libgtest-dev libgmock-dev libbenchmark-dev sudo)
 
-say() { echo "test-in-debian: $*"; }
-die() { say "$*" >&2; exit 1; }
+# What the script says goes to its own output (descriptors 3 and 4), also
+# from a signal trap that runs while a step's output goes to the log.
+exec 3>&1 4>&2
+say() { echo "test-in-debian: $*" >&3; }
+die() { echo "test-in-debian: $*" >&4; exit 1; }
 
 # Minutes and seconds of a number of seconds.
 duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
@@ -127,7 +130,7 @@ if [[ -z $inside ]]; then
   trap - INT TERM HUP
   left=$(findmnt -rn -o TARGET | grep -F "$dir/" || true)
   if [[ -n $left ]]; then
-    say "FAIL: still mounted under $folder/: $left" >&2
+    say "FAIL: still mounted under $folder/: $left"
     exit 1
   fi
   exit "$status"
@@ -138,6 +141,9 @@ mirror=$TEST_IN_DEBIAN_MIRROR
 security=$TEST_IN_DEBIAN_SECURITY
 commit=$TEST_IN_DEBIAN_COMMIT
 started=$SECONDS
+summary() { # summary PASS|FAIL WHAT
+  say "$1 $release, commit $commit: $2; whole run $(duration $((SECONDS - started)))"
+}
 
 # Processes started in the root and still running (a server a failed test
 # left behind), stopped by their ids.
@@ -173,7 +179,7 @@ unmount_all() {
 job=
 run_job() {
   local status=0
-  "$@" &
+  "$@" 3>&- 4>&- &
   job=$!
   wait "$job" || status=$?
   job=
@@ -187,14 +193,19 @@ finish() {
   fi
   unmount_all
   if [[ -n $(mounts_in_root) ]]; then
-    say "FAIL: could not unmount everything under $root" >&2
+    say "FAIL: could not unmount everything under $root"
     status=1
   fi
   exit "$status"
 }
 trap finish EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+stopped() { # stopped STATUS SIGNAL
+  summary FAIL "stopped by $2 (log: $folder/run.log)"
+  exit "$1"
+}
+trap 'stopped 130 SIGINT' INT
+trap 'stopped 143 SIGTERM' TERM
+trap 'stopped 129 SIGHUP' HUP
 
 mount_in_root() { # mount_in_root TARGET MOUNT-ARGUMENTS...
   local target=$root$1
@@ -226,10 +237,6 @@ step() {
   fi
   step_seconds=$((SECONDS - begin))
   say "$name: $(duration "$step_seconds")"
-}
-
-summary() {
-  say "$1 $release, commit $commit: $2; whole run $(duration $((SECONDS - started)))"
 }
 
 # A fresh root each time. rm stays on the root's own file system, so that

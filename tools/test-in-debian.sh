@@ -15,8 +15,8 @@
 #
 # It needs root and the Debian archive: the one this machine's apt uses
 # (DEBIAN_MIRROR and DEBIAN_SECURITY_MIRROR name others); without either it
-# says so in one line and fails. Its own packages (debootstrap and the
-# archive keyring) come from tools/debian-packages-debian-root.txt.
+# says so in one line and fails. Its own packages (debootstrap, the archive
+# keyring, wget) come from tools/debian-packages-debian-root.txt.
 #
 # Every mount is made in a mount namespace of the script's own, so none is
 # ever seen outside it, and is unmounted however the script ends (failure,
@@ -118,7 +118,7 @@ if [[ -z $inside ]]; then
   # and they go with it when its last process ends.
   args=(--inside)
   [[ -n $host_deb ]] && args+=(--deb "$host_deb")
-  unshare --mount --propagation private -- "$0" "${args[@]}" "$suite" &
+  unshare --mount --propagation private -- "$BASH" "$0" "${args[@]}" "$suite" &
   child=$!
   trap 'kill -TERM "$child" 2>/dev/null || true' INT TERM HUP
   status=0
@@ -214,8 +214,8 @@ mount_in_root() { # mount_in_root TARGET MOUNT-ARGUMENTS...
   mount "$@" "$target"
 }
 
-# A chroot with a plain login environment, as root; its output goes to the
-# log, and is shown too when TEE is set.
+# in_root COMMAND: runs the shell COMMAND in the root, as root, in a plain
+# login environment.
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM=dumb \
@@ -224,14 +224,12 @@ in_root() {
 
 # step NAME COMMAND: runs COMMAND (in this shell), its output to the log;
 # on failure shows the log's end and ends the script.
-failed_step=
 step() {
   local name=$1 begin=$SECONDS
   shift
   echo "=== $name" >>"$log"
   if ! run_job "$@" >>"$log" 2>&1 </dev/null; then
     tail -n 40 "$log" >&2
-    failed_step=$name
     summary FAIL "$name failed after $(duration $((SECONDS - begin))) (log: $folder/run.log)"
     exit 1
   fi

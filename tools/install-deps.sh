@@ -36,8 +36,18 @@ for list in "$@"; do
   done < "$list"
 done
 
+# The outputs are read whole before they are matched: `grep -q` would stop
+# reading at the first match, and the writer's broken pipe would fail the
+# pipeline (pipefail).
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+  [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]
+}
+
+# A package that apt can install: it has an installation candidate.
+offered() {
+  local policy
+  policy=$(apt-cache policy "$1" 2>/dev/null || true)
+  [[ $policy =~ Candidate:\ [^\(] ]]
 }
 
 # A package may stand in more than one list.
@@ -64,7 +74,7 @@ choose() {
     read -r chosen _ <<<"$line"
     if [[ $line == *" "* ]]; then
       for pkg in $line; do
-        if apt-cache policy "$pkg" 2>/dev/null | grep -q '^ *Candidate: [^(]'; then
+        if offered "$pkg"; then
           chosen=$pkg
           break
         fi

@@ -40,7 +40,8 @@ echo "apt says: $*"
 case " $* " in *" install "*) [ -z "$STUB_APT_FAILS" ] || { echo "E: Unable to locate package"; exit 100; } ;; esac
 EOF
 # policy PKG: an installation candidate for the packages in STUB_OFFERED,
-# none for the others.
+# none for the others; then, a moment later, the version table, as apt-cache
+# writes it (a reader that stops at the candidate breaks the pipe).
 cat >"$stubs/apt-cache" <<'EOF'
 #!/bin/sh
 candidate='(none)'
@@ -48,6 +49,9 @@ for pkg in $STUB_OFFERED; do
   [ "$pkg" = "$2" ] && candidate=1.0
 done
 printf '%s:\n  Installed: (none)\n  Candidate: %s\n' "$2" "$candidate"
+sleep 0.2
+printf '  Version table:\n'
+[ "$candidate" = '(none)' ] || printf '     1.0 500\n        500 http://archive stable/main amd64 Packages\n'
 EOF
 chmod +x "$stubs"/*
 

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Front door. `make run` and `make test` do all set-up on a fresh Debian 12
-# machine: missing Debian packages, CMake configuration, build.
+# Front door. `make run` and `make test` do all set-up on a fresh Debian 12 or
+# 13 machine: missing Debian packages, CMake configuration, build.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,7 +8,7 @@ CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
 # Robustness checks, each in a build directory of its own: the logic and its
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer (g++), and the
-# libFuzzer targets (clang-14). `make fuzz` runs each fuzz target for
+# libFuzzer targets (the release's clang). `make fuzz` runs each fuzz target for
 # FUZZ_SECONDS; `make test` runs each for FUZZ_SMOKE_SECONDS.
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -18,10 +18,23 @@ SANITIZE_FLAGS := -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fn
 
 # Each feature keeps its own list: tools/debian-packages*.txt. A list that
 # only an optional command needs is installed by that command alone.
-OPTIONAL_LISTS := tools/debian-packages-screenshot.txt
+OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 .PHONY: all deps build test run clean
+
+# Warnings as errors (the CMake option DMSCONV_WERROR): `make test` turns it
+# on in every build directory it builds (TEST_WERROR=OFF lets it through a new
+# compiler's warning while that is being fixed). The other commands configure
+# a new build directory without it and leave an existing one as it is, so that
+# `make run` after `make test` rebuilds nothing.
+TEST_WERROR ?= ON
+WERROR ?=
+# $(call set_werror,DIR): with WERROR set, reconfigures DIR if its cache holds
+# the other value.
+set_werror = $(if $(WERROR),@grep -qx 'DMSCONV_WERROR:BOOL=$(WERROR)' $(1)/CMakeCache.txt \
+  || cmake -S . -B $(1) -DDMSCONV_WERROR:BOOL=$(WERROR))
+CONFIGURE_WERROR = -DDMSCONV_WERROR:BOOL=$(or $(WERROR),OFF)
 
 all: build
 
@@ -29,35 +42,40 @@ deps:
 	@tools/install-deps.sh $(PACKAGE_LISTS)
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(CONFIGURE_WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
+	$(call set_werror,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The sanitizer build and the short fuzz runs come first, so that the last
 # lines printed are the summary of the full test suite.
-test: build
-	@$(MAKE) --no-print-directory sanitize-test
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
-	@$(MAKE) --no-print-directory windows-test
+test: deps
+	@$(MAKE) --no-print-directory build WERROR=$(TEST_WERROR)
+	@$(MAKE) --no-print-directory sanitize-test WERROR=$(TEST_WERROR)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) WERROR=$(TEST_WERROR)
+	@$(MAKE) --no-print-directory windows-test WERROR=$(TEST_WERROR)
+	@$(MAKE) --no-print-directory windows-installer-test WERROR=$(TEST_WERROR)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 .PHONY: sanitize-test fuzz
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDMSCONV_BUILD_UI=OFF \
-	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)"
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" $(CONFIGURE_WERROR)
 
 # Any sanitizer report fails the test that made it.
 sanitize-test: deps $(ASAN_BUILD)/CMakeCache.txt
+	$(call set_werror,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-	  -DDMSCONV_BUILD_UI=OFF -DBUILD_TESTING=OFF -DDMSCONV_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DDMSCONV_BUILD_UI=OFF -DBUILD_TESTING=OFF -DDMSCONV_FUZZ=ON $(CONFIGURE_WERROR)
 
 fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	$(call set_werror,$(FUZZ_BUILD))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -98,8 +116,18 @@ screenshot: build
 	@tools/install-deps.sh tools/debian-packages-screenshot.txt
 	tools/screenshot.sh $(BUILD)/ui/dmsconv $(BUILD)/dmsconv.png
 
+# `make test` in a fresh Debian 13 root (tools/test-in-debian.sh, as root;
+# CI runs it after `make test`), which also installs and starts there the
+# package built here.
+.PHONY: test-debian13
+test-debian13: package
+	tools/test-in-debian.sh --deb "$$(ls -t $(PKG_BUILD)/dmsconv_*.deb | head -n1)" trixie
+
+# The Debian roots go with their own file system only: rm never follows a
+# mount out of them.
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_TEST_BUILD)
+	rm -rf --one-file-system build-debian*/
 
 # ---- Windows: the Win32 window and the logic, cross-compiled and tested under Wine
 # Its own build directory and Wine prefix (build-win-test/wineprefix). The
@@ -113,7 +141,8 @@ WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 
 $(WIN_TEST_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WIN_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture \
+	  $(CONFIGURE_WERROR)
 
 # The Wine prefix is made while the programs build (its first start takes
 # tens of seconds); should that fail, the first test makes it again and
@@ -132,6 +161,7 @@ windows-test: build
 
 .PHONY: windows-test-build
 windows-test-build: build $(WIN_TEST_BUILD)/CMakeCache.txt
+	$(call set_werror,$(WIN_TEST_BUILD))
 	cmake --build $(WIN_TEST_BUILD) -j $(JOBS)
 
 # The picture of the Windows window under Wine (docs/dmsconv-windows.png is a
@@ -165,18 +195,19 @@ WIN_SKIPPED = skipped: $(WIN_TOOLS_MISSING) not installed (tools/debian-packages
 
 $(WIN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDMSCONV_EMBED_PICTURE=$(abspath $(BUILD))/ui/embed-picture \
+	  $(CONFIGURE_WERROR)
 
 windows-exe: deps $(BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target embed-picture -j $(JOBS)
+	$(call set_werror,$(WIN_BUILD))
 	cmake --build $(WIN_BUILD) --target dmsconv -j $(JOBS)
 	x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
 
 windows: windows-exe
 	packaging/windows/make-packages.sh $(WIN_BUILD)/dmsconv.exe $(WIN_VERSION) $(WIN_BUILD)
 
-# After `build`, which also makes the picture decoder, even under make -j.
-test: windows-installer-test
+# `make test` runs it after `build`, which also makes the picture decoder.
 windows-installer-test: build
 	@if [ -n "$(WIN_TOOLS_MISSING)" ]; then echo "windows-installer-test: $(WIN_SKIPPED)"; else \
 	  $(MAKE) --no-print-directory windows && \

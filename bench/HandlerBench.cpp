@@ -206,6 +206,18 @@ public:
     {
     }
 
+    // A run that failed or was skipped has no times to keep. Google
+    // Benchmark 1.8 replaced the flag error_occurred (1.7, Debian 12) with
+    // the reason skipped (1.9, Debian 13), 0 for a run that went ahead.
+    template <class R>
+    static bool carriesNoTimes(const R& run)
+    {
+        if constexpr (requires { run.skipped; })
+            return run.skipped != decltype(run.skipped) {};
+        else
+            return run.error_occurred;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         std::vector<Run> shown = runs;
@@ -220,7 +232,7 @@ public:
         }
         ConsoleReporter::ReportRuns(shown);
         for (const Run& run : shown) {
-            if (run.error_occurred)
+            if (carriesNoTimes(run))
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;

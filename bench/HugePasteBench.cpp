@@ -119,7 +119,7 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     QApplication app(argc, argv);
     ui::Form1Window window(u',');
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     auto* w = window.findChild<QWidget*>(QStringLiteral("w"));

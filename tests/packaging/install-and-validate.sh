@@ -54,12 +54,21 @@ if [[ -f $desktop ]]; then
   exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   [[ -x $prefix/bin/$exec_name ]] || fail "the entry runs '$exec_name', which is not installed in bin/"
 fi
+# AppStream 1.0 asks for <developer> in place of <developer_name>, which
+# earlier versions (0.16 on Debian 12) do not know and report at the info
+# level: from 1.0 on any issue above the pedantic level fails, before it only
+# warnings and errors do. Pedantic hints are shown either way.
+strict=()
+appstream_version=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
+if printf '1.0\n%s\n' "$appstream_version" | sort -V -C; then
+  strict=(--strict)
+fi
 if [[ -f $metainfo ]]; then
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $id.metainfo.xml"
+  appstreamcli validate --no-net --pedantic "${strict[@]}" "$metainfo" || fail "appstreamcli rejects $id.metainfo.xml"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "the metadata does not launch $id.desktop"
   # The whole tree: the metadata together with the entry and icons it refers to.
-  appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
+  appstreamcli validate-tree --no-net --pedantic "${strict[@]}" "$prefix" || fail "appstreamcli rejects the installed tree"
 fi
 
 if [[ $failures -ne 0 ]]; then

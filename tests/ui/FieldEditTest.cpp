@@ -197,7 +197,9 @@ TextBox* FieldEditTest::openField(Kind kind, int limit, const QString& initial)
     m_host->show();
     if (!QTest::qWaitForWindowExposed(m_host.get()))
         return nullptr;
-    QApplication::setActiveWindow(m_host.get());
+    m_host->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_host.get()))
+        return nullptr;
     box->widget()->setFocus();
     box->writeText(initial);
     return box;

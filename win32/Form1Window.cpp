@@ -90,7 +90,7 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc)
 } // namespace
 
 Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken)
-    : m_form(m_fields, decimalSeparator)
+    : m_form(m_fields, decimalSeparator), m_greekSpoken(greekSpoken)
 {
     registerClasses(instance, &Form1Window::windowProc, &Form1Window::pictureProc);
     // One brush per distinct colour that the window paints with.
@@ -127,10 +127,10 @@ Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool gre
     const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
     SetWindowPos(m_hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    createControls();
+    // Each control is made where it goes, with its font: nothing moves and
+    // nothing is drawn twice before the window first shows.
     makeFonts();
-    placeControls();
-    applySpokenTexts(greekSpoken);
+    createControls();
 }
 
 Form1Window::~Form1Window()
@@ -138,6 +138,8 @@ Form1Window::~Form1Window()
     // The controls go with the window, before the brushes and fonts they use.
     if (m_hwnd != nullptr && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
+    if (m_comEntered)
+        CoUninitialize();
 }
 
 void Form1Window::show(int showCommand)
@@ -195,32 +197,35 @@ void Form1Window::createControls()
     for (std::size_t index : order) {
         const layout::ControlSpec& row = layout::kControls[index];
         const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index)));
+        const int x = scaled(row.left), y = scaled(row.top), width = scaled(row.width), height = scaled(row.height);
         HWND control = nullptr;
         switch (row.kind) {
         case layout::Kind::TextBox: {
             const logic::Field field = layout::fieldOf(row);
             control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", wide(logic::info(field).initialText).c_str(),
-                                      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, m_hwnd, id,
-                                      instance, nullptr);
+                                      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, x, y, width, height, m_hwnd,
+                                      id, instance, nullptr);
             m_fields.bind(field, control);
             SetWindowSubclass(control, &Form1Window::editProc, 1, index);
             break;
         }
         case layout::Kind::Button:
             control = CreateWindowExW(0, L"BUTTON", wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
-                                      0, 0, 0, 0, m_hwnd, id, instance, nullptr);
+                                      x, y, width, height, m_hwnd, id, instance, nullptr);
+            SetWindowSubclass(control, &Form1Window::buttonProc, 1, 0);
             break;
         case layout::Kind::Picture:
-            control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, 0, 0, 0, 0, m_hwnd, id, instance,
-                                      nullptr);
+            control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, x, y, width, height, m_hwnd, id,
+                                      instance, nullptr);
             break;
         case layout::Kind::Label:
             // No caption defines an access key: '&' would be shown as it is.
-            control = CreateWindowExW(0, L"STATIC", wide(row.caption).c_str(), kChild | SS_LEFT | SS_NOPREFIX, 0,
-                                      0, 0, 0, m_hwnd, id, instance, nullptr);
+            control = CreateWindowExW(0, L"STATIC", wide(row.caption).c_str(), kChild | SS_LEFT | SS_NOPREFIX, x,
+                                      y, width, height, m_hwnd, id, instance, nullptr);
             break;
         }
         m_controls[index] = control;
+        applyFont(index, FALSE); // hidden still: nothing to redraw
         if (row.kind == layout::Kind::TextBox)
             syncNativeLimit(control, row);
         if (row.tabIndex == 0)
@@ -250,12 +255,15 @@ void Form1Window::makeFonts()
         }
         m_fontOf[n] = static_cast<std::size_t>(found - specs.begin());
     }
-    const int margin = MulDiv(kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
-    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), TRUE);
-        // A new font brings the EDIT's own margins back: set them after it.
-        if (layout::kControls[n].kind == layout::Kind::TextBox)
-            SendMessageW(m_controls[n], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
+void Form1Window::applyFont(std::size_t n, BOOL redraw)
+{
+    SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), redraw);
+    // A new font brings the EDIT's own margins back: set them after it.
+    if (layout::kControls[n].kind == layout::Kind::TextBox) {
+        const int margin = MulDiv(kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+        SendMessageW(m_controls[n], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     }
 }
 
@@ -272,11 +280,25 @@ void Form1Window::placeControls()
         EndDeferWindowPos(batch);
 }
 
-void Form1Window::applySpokenTexts(bool greek)
+void Form1Window::applySpokenTexts()
 {
     // Dynamic annotation: a screen reader asks the control and is answered
     // from these properties. Where the service is missing or unimplemented
     // (Wine), the controls keep their plain names.
+    //
+    // Done once, when the window or a control first receives WM_GETOBJECT,
+    // before that message is answered: every accessibility client (MSAA,
+    // and UI Automation through its MSAA proxy for these standard controls)
+    // sends it to a window before it reads anything of it, the names
+    // included, so the names are in place whenever one is read. A start with
+    // no screen reader does not load the COM runtime or the accessibility
+    // service at all. The service is a COM object of a single-threaded
+    // apartment, which this, the window's thread, enters here.
+    if (m_spokenTextsApplied)
+        return;
+    m_spokenTextsApplied = true;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    m_comEntered = SUCCEEDED(com);
     IAccPropServices* services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 reinterpret_cast<void**>(&services))))
@@ -285,8 +307,8 @@ void Form1Window::applySpokenTexts(bool greek)
         const layout::ControlSpec& row = layout::kControls[n];
         if (row.accessibleName == nullptr)
             continue; // a label speaks its caption
-        const std::wstring name = wide(spokenText(row.accessibleName, greek));
-        const std::wstring description = wide(spokenText(row.accessibleDescription, greek));
+        const std::wstring name = wide(spokenText(row.accessibleName, m_greekSpoken));
+        const std::wstring description = wide(spokenText(row.accessibleDescription, m_greekSpoken));
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                  description.c_str());
@@ -398,6 +420,9 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
         insertTyped(edit, row, pasted, false, lParam);
         return 0;
     }
+    case WM_GETOBJECT:
+        applySpokenTexts();
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(edit, &Form1Window::editProc, 1);
         break;
@@ -416,9 +441,25 @@ LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, L
     return window->handleEdit(edit, layout::kControls[row], message, wParam, lParam);
 }
 
+LRESULT CALLBACK Form1Window::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR)
+{
+    if (message == WM_GETOBJECT) {
+        if (Form1Window* window = windowOf(GetParent(button)))
+            window->applySpokenTexts();
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, &Form1Window::buttonProc, 1);
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
 LRESULT CALLBACK Form1Window::pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_GETOBJECT:
+        if (Form1Window* window = windowOf(GetParent(hwnd)))
+            window->applySpokenTexts();
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_PAINT: {
         // A sunken border two pixels wide; inside it the badge, unscaled at
         // 96 dpi, cut off by the interior. The focus leaves no mark.
@@ -478,6 +519,9 @@ void Form1Window::paint()
 LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_GETOBJECT:
+        applySpokenTexts();
+        break;
     case WM_PAINT:
         paint();
         return 0;
@@ -530,6 +574,8 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         std::vector<Font> old = std::move(m_fonts);
         placeControls();
         makeFonts();
+        for (std::size_t n = 0; n < m_controls.size(); ++n)
+            applyFont(n, TRUE);
         InvalidateRect(m_hwnd, nullptr, TRUE);
         return 0;
     }

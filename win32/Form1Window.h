@@ -35,10 +35,16 @@ public:
     // when the message is used up.
     bool preTranslate(const MSG& message);
 
+    // Whether screen readers have been given the controls' names and
+    // descriptions, which happens when one first asks (WM_GETOBJECT).
+    bool spokenTextsApplied() const { return m_spokenTextsApplied; }
+
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR row);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR);
     static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,8 +52,9 @@ private:
 
     void createControls();
     void makeFonts();
+    void applyFont(std::size_t control, BOOL redraw);
     void placeControls();
-    void applySpokenTexts(bool greek);
+    void applySpokenTexts();
     void paint();
     void click(const layout::ControlSpec& row);
     // A user's insertion (typed: one character, else a paste), through the
@@ -66,6 +73,9 @@ private:
     std::array<HWND, layout::kControlCount> m_controls{};
     HWND m_lastFocus = nullptr;
     char16_t m_pendingHighSurrogate = 0;
+    bool m_greekSpoken;
+    bool m_spokenTextsApplied = false;
+    bool m_comEntered = false; // this window's thread entered a COM apartment for the spoken texts
 
     // One brush per distinct colour of the table, made once and deleted after
     // the controls are gone.

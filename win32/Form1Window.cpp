@@ -8,7 +8,6 @@
 #include "win32/SpokenTexts.h"
 #include "win32/resource.h"
 
-#include <commctrl.h>
 #include <initguid.h>
 #include <oleacc.h>
 
@@ -47,6 +46,35 @@ bool sameFont(const layout::FontSpec& x, const layout::FontSpec& y)
 }
 
 Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+// The EDIT and BUTTON classes' own procedures, to which the subclassed
+// controls pass on what they do not handle themselves; one per class, the
+// same for every control of it. The controls are subclassed by replacing
+// their procedure, not with SetWindowSubclass: its DefSubclassProc looks its
+// data up with GetProp on every message, and under Wine each lookup is a
+// round trip to the Wine server, some 700 of them before the window's first
+// frame.
+WNDPROC g_editClassProc = nullptr;
+WNDPROC g_buttonClassProc = nullptr;
+
+WNDPROC subclass(HWND control, WNDPROC procedure)
+{
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+LRESULT editDefault(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcW(g_editClassProc, edit, message, wParam, lParam);
+}
+
+// The table row of a control, from its ID; kControlCount when it has none.
+std::size_t rowIndexOf(HWND control)
+{
+    const int id = GetDlgCtrlID(control);
+    return id >= kFirstControlId && id < controlId(layout::kControlCount)
+               ? static_cast<std::size_t>(id - kFirstControlId)
+               : layout::kControlCount;
+}
 
 // Draws a picture at the given DPI with its top-left corner at (x, y).
 void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi)
@@ -206,13 +234,14 @@ void Form1Window::createControls()
                                       kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, x, y, width, height, m_hwnd,
                                       id, instance, nullptr);
             m_fields.bind(field, control);
-            SetWindowSubclass(control, &Form1Window::editProc, 1, index);
+            g_editClassProc = subclass(control, &Form1Window::editProc);
+            syncNativeLimit(control, row, logic::info(field).initialText);
             break;
         }
         case layout::Kind::Button:
             control = CreateWindowExW(0, L"BUTTON", wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
                                       x, y, width, height, m_hwnd, id, instance, nullptr);
-            SetWindowSubclass(control, &Form1Window::buttonProc, 1, 0);
+            g_buttonClassProc = subclass(control, &Form1Window::buttonProc);
             break;
         case layout::Kind::Picture:
             control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, x, y, width, height, m_hwnd, id,
@@ -226,8 +255,6 @@ void Form1Window::createControls()
         }
         m_controls[index] = control;
         applyFont(index, FALSE); // hidden still: nothing to redraw
-        if (row.kind == layout::Kind::TextBox)
-            syncNativeLimit(control, row);
         if (row.tabIndex == 0)
             m_lastFocus = control; // the focus is in the first tab stop when the window opens
     }
@@ -347,6 +374,11 @@ void Form1Window::click(const layout::ControlSpec& row)
 
 void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
 {
+    syncNativeLimit(edit, row, windowText(edit));
+}
+
+void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row, std::u16string_view text)
+{
     // The EDIT's own limit counts UTF-16 units; the box's limit counts
     // characters. Set to the limit plus one unit for each character of two
     // units already in the box, the EDIT's own count agrees with the
@@ -357,7 +389,6 @@ void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // no limit of its own
         return;
     }
-    const std::u16string text = windowText(edit);
     const std::size_t pairs = text.size() - logic::characterCount(text);
     SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
 }
@@ -377,11 +408,11 @@ void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u1
         // A typed character goes in whole or not at all, as the EDIT types it.
         if (admitted.size() == insertion.size()) {
             for (char16_t unit : admitted)
-                DefSubclassProc(edit, WM_CHAR, unit, lParam);
+                editDefault(edit, WM_CHAR, unit, lParam);
         }
     } else {
         const std::wstring text(admitted.begin(), admitted.end());
-        DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        editDefault(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
     syncNativeLimit(edit, row);
 }
@@ -392,7 +423,7 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
     case WM_CHAR: {
         const auto unit = static_cast<char16_t>(wParam);
         if (unit < 0x20 || unit == 0x7F) // editing keys: Backspace, Ctrl+A, Ctrl+V, ...
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return editDefault(edit, message, wParam, lParam);
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             m_pendingHighSurrogate = unit; // the character is whole with its second half
             return 0;
@@ -423,34 +454,28 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
     case WM_GETOBJECT:
         applySpokenTexts();
         break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(edit, &Form1Window::editProc, 1);
-        break;
     default:
         break;
     }
-    return DefSubclassProc(edit, message, wParam, lParam);
+    return editDefault(edit, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR row)
+LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Form1Window* window = windowOf(GetParent(edit));
-    if (window == nullptr)
-        return DefSubclassProc(edit, message, wParam, lParam);
+    const std::size_t row = rowIndexOf(edit);
+    if (window == nullptr || row == layout::kControlCount)
+        return editDefault(edit, message, wParam, lParam);
     return window->handleEdit(edit, layout::kControls[row], message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1Window::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR)
+LRESULT CALLBACK Form1Window::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_GETOBJECT) {
         if (Form1Window* window = windowOf(GetParent(button)))
             window->applySpokenTexts();
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(button, &Form1Window::buttonProc, 1);
     }
-    return DefSubclassProc(button, message, wParam, lParam);
+    return CallWindowProcW(g_buttonClassProc, button, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1Window::pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -41,10 +41,8 @@ public:
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR row);
-    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR);
+    static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -62,6 +60,7 @@ private:
     void insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, bool typed,
                      LPARAM lParam);
     void syncNativeLimit(HWND edit, const layout::ControlSpec& row);
+    void syncNativeLimit(HWND edit, const layout::ControlSpec& row, std::u16string_view text);
     int scaled(int twips) const;
     HBRUSH brushFor(layout::Rgb colour) const;
     const layout::ControlSpec* rowOf(HWND control) const;

@@ -258,6 +258,7 @@ void Form1Window::createControls()
         if (row.tabIndex == 0)
             m_lastFocus = control; // the focus is in the first tab stop when the window opens
     }
+    m_controlsCreated = true;
 }
 
 void Form1Window::makeFonts()
@@ -320,8 +321,10 @@ void Form1Window::applySpokenTexts()
     // included, so the names are in place whenever one is read. A start with
     // no screen reader does not load the COM runtime or the accessibility
     // service at all. The service is a COM object of a single-threaded
-    // apartment, which this, the window's thread, enters here.
-    if (m_spokenTextsApplied)
+    // apartment, which this, the window's thread, enters here. A question
+    // that comes while the window is being made, before its controls are,
+    // leaves the names to the first question to a control.
+    if (m_spokenTextsApplied || !m_controlsCreated)
         return;
     m_spokenTextsApplied = true;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -73,6 +73,7 @@ private:
     HWND m_lastFocus = nullptr;
     char16_t m_pendingHighSurrogate = 0;
     bool m_greekSpoken;
+    bool m_controlsCreated = false;
     bool m_spokenTextsApplied = false;
     bool m_comEntered = false; // this window's thread entered a COM apartment for the spoken texts
 

@@ -52,8 +52,8 @@ Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWind
 // same for every control of it. The controls are subclassed by replacing
 // their procedure, not with SetWindowSubclass: its DefSubclassProc looks its
 // data up with GetProp on every message, and under Wine each lookup is a
-// round trip to the Wine server, some 700 of them before the window's first
-// frame.
+// round trip to the Wine server, about 600 of them before the window's
+// first frame.
 WNDPROC g_editClassProc = nullptr;
 WNDPROC g_buttonClassProc = nullptr;
 

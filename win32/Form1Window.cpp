@@ -8,7 +8,6 @@
 #include "win32/SpokenTexts.h"
 #include "win32/resource.h"
 
-#include <commctrl.h>
 #include <initguid.h>
 #include <oleacc.h>
 
@@ -47,6 +46,35 @@ bool sameFont(const layout::FontSpec& x, const layout::FontSpec& y)
 }
 
 Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+// The EDIT and BUTTON classes' own procedures, to which the subclassed
+// controls pass on what they do not handle themselves; one per class, the
+// same for every control of it. The controls are subclassed by replacing
+// their procedure, not with SetWindowSubclass: its DefSubclassProc looks its
+// data up with GetProp on every message, and under Wine each lookup is a
+// round trip to the Wine server, about 600 of them before the window's
+// first frame.
+WNDPROC g_editClassProc = nullptr;
+WNDPROC g_buttonClassProc = nullptr;
+
+WNDPROC subclass(HWND control, WNDPROC procedure)
+{
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+LRESULT editDefault(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcW(g_editClassProc, edit, message, wParam, lParam);
+}
+
+// The table row of a control, from its ID; kControlCount when it has none.
+std::size_t rowIndexOf(HWND control)
+{
+    const int id = GetDlgCtrlID(control);
+    return id >= kFirstControlId && id < controlId(layout::kControlCount)
+               ? static_cast<std::size_t>(id - kFirstControlId)
+               : layout::kControlCount;
+}
 
 // Draws a picture at the given DPI with its top-left corner at (x, y).
 void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi)
@@ -90,7 +118,7 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc)
 } // namespace
 
 Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken)
-    : m_form(m_fields, decimalSeparator)
+    : m_form(m_fields, decimalSeparator), m_greekSpoken(greekSpoken)
 {
     registerClasses(instance, &Form1Window::windowProc, &Form1Window::pictureProc);
     // One brush per distinct colour that the window paints with.
@@ -127,10 +155,10 @@ Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool gre
     const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - height) / 2);
     SetWindowPos(m_hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    createControls();
+    // Each control is made where it goes, with its font: nothing moves and
+    // nothing is drawn twice before the window first shows.
     makeFonts();
-    placeControls();
-    applySpokenTexts(greekSpoken);
+    createControls();
 }
 
 Form1Window::~Form1Window()
@@ -138,6 +166,8 @@ Form1Window::~Form1Window()
     // The controls go with the window, before the brushes and fonts they use.
     if (m_hwnd != nullptr && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
+    if (m_comEntered)
+        CoUninitialize();
 }
 
 void Form1Window::show(int showCommand)
@@ -195,37 +225,40 @@ void Form1Window::createControls()
     for (std::size_t index : order) {
         const layout::ControlSpec& row = layout::kControls[index];
         const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index)));
+        const int x = scaled(row.left), y = scaled(row.top), width = scaled(row.width), height = scaled(row.height);
         HWND control = nullptr;
         switch (row.kind) {
         case layout::Kind::TextBox: {
             const logic::Field field = layout::fieldOf(row);
             control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", wide(logic::info(field).initialText).c_str(),
-                                      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, m_hwnd, id,
-                                      instance, nullptr);
+                                      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, x, y, width, height, m_hwnd,
+                                      id, instance, nullptr);
             m_fields.bind(field, control);
-            SetWindowSubclass(control, &Form1Window::editProc, 1, index);
+            g_editClassProc = subclass(control, &Form1Window::editProc);
+            syncNativeLimit(control, row, logic::info(field).initialText);
             break;
         }
         case layout::Kind::Button:
             control = CreateWindowExW(0, L"BUTTON", wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
-                                      0, 0, 0, 0, m_hwnd, id, instance, nullptr);
+                                      x, y, width, height, m_hwnd, id, instance, nullptr);
+            g_buttonClassProc = subclass(control, &Form1Window::buttonProc);
             break;
         case layout::Kind::Picture:
-            control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, 0, 0, 0, 0, m_hwnd, id, instance,
-                                      nullptr);
+            control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, x, y, width, height, m_hwnd, id,
+                                      instance, nullptr);
             break;
         case layout::Kind::Label:
             // No caption defines an access key: '&' would be shown as it is.
-            control = CreateWindowExW(0, L"STATIC", wide(row.caption).c_str(), kChild | SS_LEFT | SS_NOPREFIX, 0,
-                                      0, 0, 0, m_hwnd, id, instance, nullptr);
+            control = CreateWindowExW(0, L"STATIC", wide(row.caption).c_str(), kChild | SS_LEFT | SS_NOPREFIX, x,
+                                      y, width, height, m_hwnd, id, instance, nullptr);
             break;
         }
         m_controls[index] = control;
-        if (row.kind == layout::Kind::TextBox)
-            syncNativeLimit(control, row);
+        applyFont(index, FALSE); // hidden still: nothing to redraw
         if (row.tabIndex == 0)
             m_lastFocus = control; // the focus is in the first tab stop when the window opens
     }
+    m_controlsCreated = true;
 }
 
 void Form1Window::makeFonts()
@@ -250,12 +283,15 @@ void Form1Window::makeFonts()
         }
         m_fontOf[n] = static_cast<std::size_t>(found - specs.begin());
     }
-    const int margin = MulDiv(kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
-    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), TRUE);
-        // A new font brings the EDIT's own margins back: set them after it.
-        if (layout::kControls[n].kind == layout::Kind::TextBox)
-            SendMessageW(m_controls[n], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
+void Form1Window::applyFont(std::size_t n, BOOL redraw)
+{
+    SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), redraw);
+    // A new font brings the EDIT's own margins back: set them after it.
+    if (layout::kControls[n].kind == layout::Kind::TextBox) {
+        const int margin = MulDiv(kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+        SendMessageW(m_controls[n], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     }
 }
 
@@ -272,11 +308,27 @@ void Form1Window::placeControls()
         EndDeferWindowPos(batch);
 }
 
-void Form1Window::applySpokenTexts(bool greek)
+void Form1Window::applySpokenTexts()
 {
     // Dynamic annotation: a screen reader asks the control and is answered
     // from these properties. Where the service is missing or unimplemented
     // (Wine), the controls keep their plain names.
+    //
+    // Done once, when the window or a control first receives WM_GETOBJECT,
+    // before that message is answered: every accessibility client (MSAA,
+    // and UI Automation through its MSAA proxy for these standard controls)
+    // sends it to a window before it reads anything of it, the names
+    // included, so the names are in place whenever one is read. A start with
+    // no screen reader does not load the COM runtime or the accessibility
+    // service at all. The service is a COM object of a single-threaded
+    // apartment, which this, the window's thread, enters here. A question
+    // that comes while the window is being made, before its controls are,
+    // leaves the names to the first question to a control.
+    if (m_spokenTextsApplied || !m_controlsCreated)
+        return;
+    m_spokenTextsApplied = true;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    m_comEntered = SUCCEEDED(com);
     IAccPropServices* services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                 reinterpret_cast<void**>(&services))))
@@ -285,8 +337,8 @@ void Form1Window::applySpokenTexts(bool greek)
         const layout::ControlSpec& row = layout::kControls[n];
         if (row.accessibleName == nullptr)
             continue; // a label speaks its caption
-        const std::wstring name = wide(spokenText(row.accessibleName, greek));
-        const std::wstring description = wide(spokenText(row.accessibleDescription, greek));
+        const std::wstring name = wide(spokenText(row.accessibleName, m_greekSpoken));
+        const std::wstring description = wide(spokenText(row.accessibleDescription, m_greekSpoken));
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                  description.c_str());
@@ -325,6 +377,11 @@ void Form1Window::click(const layout::ControlSpec& row)
 
 void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
 {
+    syncNativeLimit(edit, row, windowText(edit));
+}
+
+void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row, std::u16string_view text)
+{
     // The EDIT's own limit counts UTF-16 units; the box's limit counts
     // characters. Set to the limit plus one unit for each character of two
     // units already in the box, the EDIT's own count agrees with the
@@ -335,7 +392,6 @@ void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // no limit of its own
         return;
     }
-    const std::u16string text = windowText(edit);
     const std::size_t pairs = text.size() - logic::characterCount(text);
     SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
 }
@@ -355,11 +411,11 @@ void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u1
         // A typed character goes in whole or not at all, as the EDIT types it.
         if (admitted.size() == insertion.size()) {
             for (char16_t unit : admitted)
-                DefSubclassProc(edit, WM_CHAR, unit, lParam);
+                editDefault(edit, WM_CHAR, unit, lParam);
         }
     } else {
         const std::wstring text(admitted.begin(), admitted.end());
-        DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        editDefault(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
     syncNativeLimit(edit, row);
 }
@@ -370,7 +426,7 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
     case WM_CHAR: {
         const auto unit = static_cast<char16_t>(wParam);
         if (unit < 0x20 || unit == 0x7F) // editing keys: Backspace, Ctrl+A, Ctrl+V, ...
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return editDefault(edit, message, wParam, lParam);
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             m_pendingHighSurrogate = unit; // the character is whole with its second half
             return 0;
@@ -398,27 +454,40 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT 
         insertTyped(edit, row, pasted, false, lParam);
         return 0;
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(edit, &Form1Window::editProc, 1);
+    case WM_GETOBJECT:
+        applySpokenTexts();
         break;
     default:
         break;
     }
-    return DefSubclassProc(edit, message, wParam, lParam);
+    return editDefault(edit, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR row)
+LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Form1Window* window = windowOf(GetParent(edit));
-    if (window == nullptr)
-        return DefSubclassProc(edit, message, wParam, lParam);
+    const std::size_t row = rowIndexOf(edit);
+    if (window == nullptr || row == layout::kControlCount)
+        return editDefault(edit, message, wParam, lParam);
     return window->handleEdit(edit, layout::kControls[row], message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1Window::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETOBJECT) {
+        if (Form1Window* window = windowOf(GetParent(button)))
+            window->applySpokenTexts();
+    }
+    return CallWindowProcW(g_buttonClassProc, button, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1Window::pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_GETOBJECT:
+        if (Form1Window* window = windowOf(GetParent(hwnd)))
+            window->applySpokenTexts();
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_PAINT: {
         // A sunken border two pixels wide; inside it the badge, unscaled at
         // 96 dpi, cut off by the interior. The focus leaves no mark.
@@ -478,6 +547,9 @@ void Form1Window::paint()
 LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_GETOBJECT:
+        applySpokenTexts();
+        break;
     case WM_PAINT:
         paint();
         return 0;
@@ -530,6 +602,8 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         std::vector<Font> old = std::move(m_fonts);
         placeControls();
         makeFonts();
+        for (std::size_t n = 0; n < m_controls.size(); ++n)
+            applyFont(n, TRUE);
         InvalidateRect(m_hwnd, nullptr, TRUE);
         return 0;
     }

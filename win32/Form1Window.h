@@ -35,10 +35,14 @@ public:
     // when the message is used up.
     bool preTranslate(const MSG& message);
 
+    // Whether screen readers have been given the controls' names and
+    // descriptions, which happens when one first asks (WM_GETOBJECT).
+    bool spokenTextsApplied() const { return m_spokenTextsApplied; }
+
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR row);
+    static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,8 +50,9 @@ private:
 
     void createControls();
     void makeFonts();
+    void applyFont(std::size_t control, BOOL redraw);
     void placeControls();
-    void applySpokenTexts(bool greek);
+    void applySpokenTexts();
     void paint();
     void click(const layout::ControlSpec& row);
     // A user's insertion (typed: one character, else a paste), through the
@@ -55,6 +60,7 @@ private:
     void insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, bool typed,
                      LPARAM lParam);
     void syncNativeLimit(HWND edit, const layout::ControlSpec& row);
+    void syncNativeLimit(HWND edit, const layout::ControlSpec& row, std::u16string_view text);
     int scaled(int twips) const;
     HBRUSH brushFor(layout::Rgb colour) const;
     const layout::ControlSpec* rowOf(HWND control) const;
@@ -66,6 +72,10 @@ private:
     std::array<HWND, layout::kControlCount> m_controls{};
     HWND m_lastFocus = nullptr;
     char16_t m_pendingHighSurrogate = 0;
+    bool m_greekSpoken;
+    bool m_controlsCreated = false;
+    bool m_spokenTextsApplied = false;
+    bool m_comEntered = false; // this window's thread entered a COM apartment for the spoken texts
 
     // One brush per distinct colour of the table, made once and deleted after
     // the controls are gone.

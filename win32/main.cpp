@@ -4,7 +4,6 @@
 
 #include "win32/Form1Window.h"
 
-#include <objbase.h>
 #include <windows.h>
 
 namespace {
@@ -26,8 +25,8 @@ bool greekInterface() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    // The accessibility service is a COM object of a single-threaded apartment.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // No COM here: the window enters an apartment only when a screen reader
+    // first asks it for its controls' names (Form1Window::applySpokenTexts).
     int status = 1;
     {
         win32::Form1Window window(instance, userDecimalSeparator(), greekInterface());
@@ -43,7 +42,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
             status = static_cast<int>(message.wParam);
         }
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return status;
 }

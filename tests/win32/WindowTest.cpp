@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellscalingapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -253,6 +254,17 @@ TEST(Geometry, EveryControlWhereTheTableSaysAtTheWindowsDpi)
     // Wine answers GetDpiForWindow for another process's window with the
     // caller's DPI; both programs read the same setting at start.
     ASSERT_EQ(GetDpiForSystem(), static_cast<UINT>(g_dpi)) << "the run is not set up at the DPI it names";
+    // A per-monitor aware window takes its monitor's DPI. Wine 8 gives every
+    // monitor the DPI of the user's setting; later Wine gives the monitor the
+    // X screen's own, whatever the setting says, so no run here can put the
+    // window at another DPI than 96.
+    UINT monitorDpi = 0;
+    UINT unusedDpi = 0;
+    if (SUCCEEDED(GetDpiForMonitor(MonitorFromWindow(g_form, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI,
+                                   &monitorDpi, &unusedDpi))
+        && monitorDpi != static_cast<UINT>(g_dpi))
+        GTEST_SKIP() << "the window's monitor is at " << monitorDpi << " dpi, not at the " << g_dpi
+                     << " dpi of the user's setting: this Wine cannot run the window at that DPI";
     auto scaled = [](int twips) { return MulDiv(layout::toPixels(twips), g_dpi, USER_DEFAULT_SCREEN_DPI); };
     RECT client;
     GetClientRect(g_form, &client);

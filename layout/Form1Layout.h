@@ -55,22 +55,22 @@ enum class Weight { Regular, Bold };
 
 // A face as the designer named it; a front end maps it onto an installed face
 // of the same kind that has Greek letters. An empty face is the window font.
-struct FontSpec {
+struct FontDesign {
     std::u16string_view face;
     double points;
     Weight weight;
 };
 
-inline constexpr FontSpec kWindowFont{u"MS Sans Serif", 24, Weight::Regular};
-inline constexpr FontSpec kInherit{u"", 0, Weight::Regular};
+inline constexpr FontDesign kWindowFont{u"MS Sans Serif", 24, Weight::Regular};
+inline constexpr FontDesign kInherit{u"", 0, Weight::Regular};
 
-inline constexpr FontSpec kSans975Bold{u"MS Sans Serif", 9.75, Weight::Bold};
-inline constexpr FontSpec kSans135Bold{u"MS Sans Serif", 13.5, Weight::Bold};
-inline constexpr FontSpec kSans18Bold{u"MS Sans Serif", 18, Weight::Bold};
-inline constexpr FontSpec kCourierNew72Bold{u"Courier New", 72, Weight::Bold};
-inline constexpr FontSpec kCourier15Bold{u"Courier", 15, Weight::Bold};
+inline constexpr FontDesign kSans975Bold{u"MS Sans Serif", 9.75, Weight::Bold};
+inline constexpr FontDesign kSans135Bold{u"MS Sans Serif", 13.5, Weight::Bold};
+inline constexpr FontDesign kSans18Bold{u"MS Sans Serif", 18, Weight::Bold};
+inline constexpr FontDesign kCourierNew72Bold{u"Courier New", 72, Weight::Bold};
+inline constexpr FontDesign kCourier15Bold{u"Courier", 15, Weight::Bold};
 
-struct ControlSpec {
+struct ControlRow {
     Kind kind;
     std::u16string_view name;          // objectName; a control array member as "L(8)"
     int left, top, width, height;      // twips, border included
@@ -79,7 +79,7 @@ struct ControlSpec {
     std::u16string_view caption;
     std::optional<Rgb> background;
     std::optional<Rgb> foreground;
-    FontSpec font;
+    FontDesign font;
     int tabIndex;                      // focus order, and stacking within a layer
     // What a screen reader says, in the user's language: English source
     // texts marked for translation in the context kSpokenContext and
@@ -92,25 +92,25 @@ struct ControlSpec {
 // The translation context of the accessible names and descriptions.
 inline constexpr char kSpokenContext[] = "Form1";
 
-struct WindowSpec {
+struct WindowDesign {
     std::u16string_view caption;
     int clientWidth, clientHeight;     // twips
     Rgb background;
-    FontSpec font;
+    FontDesign font;
 };
 
-inline constexpr WindowSpec kForm1{u"ΒΕΡΤΙΜΟΣ - GPS", 10440, 8220, kBrightGreen, kWindowFont};
+inline constexpr WindowDesign kForm1{u"ΒΕΡΤΙΜΟΣ - GPS", 10440, 8220, kBrightGreen, kWindowFont};
 
 // A straight line drawn on the client area beneath every label. Its right end
 // lies beyond the client area, so it runs to the right edge and is cut there.
-struct LineSpec {
+struct LineDesign {
     std::u16string_view name;
     int x1, y1, x2, y2;                // twips; the line is centred on y1
     int thicknessPixels;
     Rgb colour;
 };
 
-inline constexpr LineSpec kLine1{u"Line1", 120, 4680, 10680, 4680, 10, kDarkGreen};
+inline constexpr LineDesign kLine1{u"Line1", 120, 4680, 10680, 4680, 10, kDarkGreen};
 
 inline constexpr int kControlCount = 58;
 
@@ -118,7 +118,7 @@ inline constexpr int kControlCount = 58;
 // right. Captions are quoted exactly, double spaces included; in Label1 and
 // Label2 the capitals before the slash are Greek, those after it Latin.
 // clang-format off
-inline constexpr std::array<ControlSpec, kControlCount> kControls{{
+inline constexpr std::array<ControlRow, kControlCount> kControls{{
 //   kind           name          left   top   width height caption                               background    foreground    font               tab  accessible name, accessible description
     {Kind::Label,   u"Label3",    4800,  480,  5055,  375, u"Υπολογισμοί βερτίμησης",             kOlive,       kLightGreen,  kCourier15Bold,     51, nullptr, nullptr},
     {Kind::TextBox, u"e2(1)",      240,  600,   945, 1350, u"",                                   kOlive,       kLightGreen,  kCourierNew72Bold,  56, QT_TRANSLATE_NOOP("Form1", "number of the upper panel"), QT_TRANSLATE_NOOP("Form1", "panel 1, degrees, minutes and seconds to decimal degrees")},
@@ -188,7 +188,7 @@ constexpr int toPixels(int twips) { return twips / kTwipsPerPixel; }
 namespace detail {
 constexpr bool onPixelGrid()
 {
-    for (const ControlSpec& c : kControls) {
+    for (const ControlRow& c : kControls) {
         for (int twips : {c.left, c.top, c.width, c.height}) {
             if (twips % kTwipsPerPixel != 0)
                 return false;
@@ -203,7 +203,7 @@ static_assert(onPixelGrid(), "every position and size must be a whole number of 
 constexpr bool tabIndexesArePermutation()
 {
     std::array<bool, kControlCount> seen{};
-    for (const ControlSpec& c : kControls) {
+    for (const ControlRow& c : kControls) {
         if (c.tabIndex < 0 || c.tabIndex >= kControlCount || seen[static_cast<std::size_t>(c.tabIndex)])
             return false;
         seen[static_cast<std::size_t>(c.tabIndex)] = true;
@@ -218,7 +218,7 @@ static_assert(tabIndexesArePermutation(), "tab indexes must be 0 … 57, each on
 constexpr bool spokenTextsAreDistinct()
 {
     for (std::size_t n = 0; n < kControls.size(); ++n) {
-        const ControlSpec& c = kControls[n];
+        const ControlRow& c = kControls[n];
         const bool spoken = c.accessibleName != nullptr;
         if (spoken != (c.kind != Kind::Label) || spoken != (c.accessibleDescription != nullptr))
             return false;
@@ -259,16 +259,16 @@ constexpr std::optional<logic::Handler> handlerNamed(std::u16string_view button)
     return std::nullopt;
 }
 
-constexpr logic::Field fieldOf(const ControlSpec& textBox) { return fieldNamed(textBox.name).value(); }
-constexpr logic::Handler handlerOf(const ControlSpec& button) { return handlerNamed(button.name).value(); }
+constexpr logic::Field fieldOf(const ControlRow& textBox) { return fieldNamed(textBox.name).value(); }
+constexpr logic::Handler handlerOf(const ControlRow& button) { return handlerNamed(button.name).value(); }
 
 namespace detail {
 // Every control of `kind` bears the name of one of `entries`, and every entry
 // is named by exactly one control of that kind.
 template <typename Entries, typename NameOf>
-constexpr bool joinedOneToOne(std::span<const ControlSpec> controls, Kind kind, const Entries& entries, NameOf nameOf)
+constexpr bool joinedOneToOne(std::span<const ControlRow> controls, Kind kind, const Entries& entries, NameOf nameOf)
 {
-    for (const ControlSpec& c : controls) {
+    for (const ControlRow& c : controls) {
         bool named = false;
         for (const auto& entry : entries)
             named = named || nameOf(entry) == c.name;
@@ -277,7 +277,7 @@ constexpr bool joinedOneToOne(std::span<const ControlSpec> controls, Kind kind, 
     }
     for (const auto& entry : entries) {
         int namedBy = 0;
-        for (const ControlSpec& c : controls)
+        for (const ControlRow& c : controls)
             namedBy += c.kind == kind && c.name == nameOf(entry) ? 1 : 0;
         if (namedBy != 1)
             return false;
@@ -287,9 +287,9 @@ constexpr bool joinedOneToOne(std::span<const ControlSpec> controls, Kind kind, 
 
 // Each text box shows one field and each field has one text box; its initial
 // text is the field's, not a caption of its own.
-constexpr bool textBoxesMatchFields(std::span<const ControlSpec> controls)
+constexpr bool textBoxesMatchFields(std::span<const ControlRow> controls)
 {
-    for (const ControlSpec& c : controls) {
+    for (const ControlRow& c : controls) {
         if (c.kind == Kind::TextBox && !c.caption.empty())
             return false;
     }
@@ -298,13 +298,13 @@ constexpr bool textBoxesMatchFields(std::span<const ControlSpec> controls)
 }
 
 // Each button runs one handler and each handler has one button.
-constexpr bool buttonsMatchHandlers(std::span<const ControlSpec> controls)
+constexpr bool buttonsMatchHandlers(std::span<const ControlRow> controls)
 {
     return joinedOneToOne(controls, Kind::Button, logic::kHandlers,
                           [](const logic::HandlerInfo& handler) { return handler.button; });
 }
 
-constexpr bool namesAreDistinct(std::span<const ControlSpec> controls)
+constexpr bool namesAreDistinct(std::span<const ControlRow> controls)
 {
     for (std::size_t n = 0; n < controls.size(); ++n) {
         for (std::size_t m = 0; m < n; ++m) {

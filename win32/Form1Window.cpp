@@ -35,12 +35,12 @@ std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), 
 
 COLORREF toColorRef(layout::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
-const layout::FontSpec& effectiveFont(const layout::ControlSpec& row)
+const layout::FontDesign& effectiveFont(const layout::ControlRow& row)
 {
     return row.font.face.empty() ? layout::kForm1.font : row.font;
 }
 
-bool sameFont(const layout::FontSpec& x, const layout::FontSpec& y)
+bool sameFont(const layout::FontDesign& x, const layout::FontDesign& y)
 {
     return x.face == y.face && x.points == y.points && x.weight == y.weight;
 }
@@ -129,7 +129,7 @@ Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool gre
     };
     addBrush(layout::kForm1.background);
     addBrush(layout::kLine1.colour);
-    for (const layout::ControlSpec& row : layout::kControls) {
+    for (const layout::ControlRow& row : layout::kControls) {
         if (row.background)
             addBrush(*row.background);
     }
@@ -192,7 +192,7 @@ HBRUSH Form1Window::brushFor(layout::Rgb colour) const
     return nullptr;
 }
 
-const layout::ControlSpec* Form1Window::rowOf(HWND control) const
+const layout::ControlRow* Form1Window::rowOf(HWND control) const
 {
     const auto found = std::find(m_controls.begin(), m_controls.end(), control);
     return found == m_controls.end() ? nullptr : &layout::kControls[static_cast<std::size_t>(found - m_controls.begin())];
@@ -211,8 +211,8 @@ void Form1Window::createControls()
     for (std::size_t n = 0; n < order.size(); ++n)
         order[n] = n;
     std::sort(order.begin(), order.end(), [](std::size_t x, std::size_t y) {
-        const layout::ControlSpec& a = layout::kControls[x];
-        const layout::ControlSpec& b = layout::kControls[y];
+        const layout::ControlRow& a = layout::kControls[x];
+        const layout::ControlRow& b = layout::kControls[y];
         const bool aLabel = a.kind == layout::Kind::Label;
         const bool bLabel = b.kind == layout::Kind::Label;
         if (aLabel != bLabel)
@@ -223,7 +223,7 @@ void Form1Window::createControls()
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
     constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     for (std::size_t index : order) {
-        const layout::ControlSpec& row = layout::kControls[index];
+        const layout::ControlRow& row = layout::kControls[index];
         const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index)));
         const int x = scaled(row.left), y = scaled(row.top), width = scaled(row.width), height = scaled(row.height);
         HWND control = nullptr;
@@ -264,24 +264,24 @@ void Form1Window::createControls()
 void Form1Window::makeFonts()
 {
     m_fonts.clear();
-    std::vector<const layout::FontSpec*> specs;
+    std::vector<const layout::FontDesign*> designs;
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::FontSpec& spec = effectiveFont(layout::kControls[n]);
-        auto found = std::find_if(specs.begin(), specs.end(), [&](const auto* s) { return sameFont(*s, spec); });
-        if (found == specs.end()) {
+        const layout::FontDesign& design = effectiveFont(layout::kControls[n]);
+        auto found = std::find_if(designs.begin(), designs.end(), [&](const auto* known) { return sameFont(*known, design); });
+        if (found == designs.end()) {
             // Sizes in pixels at 96 dpi, as the Qt window sets them, then
             // scaled to the window's DPI; every face asks for Greek letters.
-            const int pixels = static_cast<int>(std::lround(spec.points * USER_DEFAULT_SCREEN_DPI / kPointsPerInch));
-            const bool monospace = spec.face.starts_with(u"Courier");
+            const int pixels = static_cast<int>(std::lround(design.points * USER_DEFAULT_SCREEN_DPI / kPointsPerInch));
+            const bool monospace = design.face.starts_with(u"Courier");
             m_fonts.emplace_back(CreateFontW(-MulDiv(pixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
-                                             spec.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                             design.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                                              FALSE, GREEK_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                              DEFAULT_QUALITY, (monospace ? FF_MODERN : FF_SWISS) | DEFAULT_PITCH,
-                                             wide(spec.face).c_str()));
-            specs.push_back(&spec);
-            found = specs.end() - 1;
+                                             wide(design.face).c_str()));
+            designs.push_back(&design);
+            found = designs.end() - 1;
         }
-        m_fontOf[n] = static_cast<std::size_t>(found - specs.begin());
+        m_fontOf[n] = static_cast<std::size_t>(found - designs.begin());
     }
 }
 
@@ -299,7 +299,7 @@ void Form1Window::placeControls()
 {
     HDWP batch = BeginDeferWindowPos(static_cast<int>(layout::kControlCount));
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::ControlSpec& row = layout::kControls[n];
+        const layout::ControlRow& row = layout::kControls[n];
         if (batch != nullptr)
             batch = DeferWindowPos(batch, m_controls[n], nullptr, scaled(row.left), scaled(row.top), scaled(row.width),
                                    scaled(row.height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -334,7 +334,7 @@ void Form1Window::applySpokenTexts()
                                 reinterpret_cast<void**>(&services))))
         return;
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::ControlSpec& row = layout::kControls[n];
+        const layout::ControlRow& row = layout::kControls[n];
         if (row.accessibleName == nullptr)
             continue; // a label speaks its caption
         const std::wstring name = wide(spokenText(row.accessibleName, m_greekSpoken));
@@ -350,7 +350,7 @@ bool Form1Window::preTranslate(const MSG& message)
 {
     if (message.message != WM_KEYDOWN)
         return false;
-    const layout::ControlSpec* row = rowOf(message.hwnd);
+    const layout::ControlRow* row = rowOf(message.hwnd);
     if (row == nullptr)
         return false;
     // The numeric keypad's decimal key types the locale's decimal separator,
@@ -367,7 +367,7 @@ bool Form1Window::preTranslate(const MSG& message)
     return false;
 }
 
-void Form1Window::click(const layout::ControlSpec& row)
+void Form1Window::click(const layout::ControlRow& row)
 {
     // A failure costs one line on the debug output; the window goes on.
     const logic::HandlerInfo& handler = logic::info(layout::handlerOf(row));
@@ -375,12 +375,12 @@ void Form1Window::click(const layout::ControlSpec& row)
         OutputDebugStringW(report->c_str());
 }
 
-void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row)
+void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row)
 {
     syncNativeLimit(edit, row, windowText(edit));
 }
 
-void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row, std::u16string_view text)
+void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row, std::u16string_view text)
 {
     // The EDIT's own limit counts UTF-16 units; the box's limit counts
     // characters. Set to the limit plus one unit for each character of two
@@ -396,7 +396,7 @@ void Form1Window::syncNativeLimit(HWND edit, const layout::ControlSpec& row, std
     SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
 }
 
-void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, bool typed,
+void Form1Window::insertTyped(HWND edit, const layout::ControlRow& row, std::u16string_view insertion, bool typed,
                               LPARAM lParam)
 {
     DWORD start = 0, end = 0;
@@ -420,7 +420,7 @@ void Form1Window::insertTyped(HWND edit, const layout::ControlSpec& row, std::u1
     syncNativeLimit(edit, row);
 }
 
-LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlSpec& row, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlRow& row, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CHAR: {
@@ -560,7 +560,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // A control whose background the table fixes keeps the text colour
         // it was designed with, whatever the desktop's scheme (high contrast
         // included): the design's black on bright green stays legible.
-        const layout::ControlSpec* row = rowOf(reinterpret_cast<HWND>(lParam));
+        const layout::ControlRow* row = rowOf(reinterpret_cast<HWND>(lParam));
         if (row == nullptr || !row->background)
             break;
         const HDC dc = reinterpret_cast<HDC>(wParam);
@@ -569,7 +569,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(brushFor(*row->background));
     }
     case WM_COMMAND: {
-        const layout::ControlSpec* row = rowOf(reinterpret_cast<HWND>(lParam));
+        const layout::ControlRow* row = rowOf(reinterpret_cast<HWND>(lParam));
         if (row == nullptr)
             break;
         if (row->kind == layout::Kind::Button && HIWORD(wParam) == BN_CLICKED)

@@ -46,7 +46,7 @@ private:
     static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleEdit(HWND edit, const layout::ControlSpec& row, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleEdit(HWND edit, const layout::ControlRow& row, UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
     void makeFonts();
@@ -54,16 +54,16 @@ private:
     void placeControls();
     void applySpokenTexts();
     void paint();
-    void click(const layout::ControlSpec& row);
+    void click(const layout::ControlRow& row);
     // A user's insertion (typed: one character, else a paste), through the
     // admission rule.
-    void insertTyped(HWND edit, const layout::ControlSpec& row, std::u16string_view insertion, bool typed,
+    void insertTyped(HWND edit, const layout::ControlRow& row, std::u16string_view insertion, bool typed,
                      LPARAM lParam);
-    void syncNativeLimit(HWND edit, const layout::ControlSpec& row);
-    void syncNativeLimit(HWND edit, const layout::ControlSpec& row, std::u16string_view text);
+    void syncNativeLimit(HWND edit, const layout::ControlRow& row);
+    void syncNativeLimit(HWND edit, const layout::ControlRow& row, std::u16string_view text);
     int scaled(int twips) const;
     HBRUSH brushFor(layout::Rgb colour) const;
-    const layout::ControlSpec* rowOf(HWND control) const;
+    const layout::ControlRow* rowOf(HWND control) const;
 
     HWND m_hwnd = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;

@@ -12,7 +12,7 @@ namespace {
 constexpr auto brokenTable()
 {
     auto table = layout::kControls;
-    for ([[maybe_unused]] layout::ControlSpec& row : table) {
+    for ([[maybe_unused]] layout::ControlRow& row : table) {
 #if BROKEN_JOIN == 1 // a text box whose name is no field's
         if (row.name == std::u16string_view(u"f2"))
             row.name = u"f3";

@@ -11,7 +11,7 @@ namespace {
 
 TEST(SpokenTexts, EveryNameAndDescriptionHasItsGreek)
 {
-    for (const layout::ControlSpec& row : layout::kControls) {
+    for (const layout::ControlRow& row : layout::kControls) {
         if (row.accessibleName == nullptr)
             continue;
         EXPECT_TRUE(win32::hasGreek(row.accessibleName)) << "no Greek for the name \"" << row.accessibleName << '"';

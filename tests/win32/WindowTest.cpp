@@ -271,7 +271,7 @@ TEST(Geometry, EveryControlWhereTheTableSaysAtTheWindowsDpi)
     EXPECT_EQ(client.right, scaled(layout::kForm1.clientWidth));
     EXPECT_EQ(client.bottom, scaled(layout::kForm1.clientHeight));
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::ControlSpec& row = layout::kControls[n];
+        const layout::ControlRow& row = layout::kControls[n];
         const HWND window = GetDlgItem(g_form, win32::controlId(n));
         ASSERT_NE(window, nullptr) << utf8(std::wstring(row.name.begin(), row.name.end()));
         RECT box;

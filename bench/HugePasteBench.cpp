@@ -34,6 +34,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -75,11 +77,12 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
     QApplication::sendEvent(target, &release);
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF local(at);
     const QPointF global(target->mapToGlobal(at));
-    QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QMouseEvent event(type, local, global, Qt::LeftButton, buttons, modifiers);
     QApplication::sendEvent(target, &event);
 }
 
@@ -237,6 +240,54 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
                      static_cast<long long>(read.size()));
         return 1;
     }
+
+    // The other ways a user or a screen reader edits the text: word deletes,
+    // an input method's commit, a drop, a Shift+click selection, and the
+    // accessible editable-text calls, each with its undo.
+    step("end-3", key(Qt::Key_End));
+    step("word-backspace", key(Qt::Key_Backspace, Qt::ControlModifier));
+    step("word-backspace-undo", undo);
+    expectSize(size, "Ctrl+Backspace, undo");
+    step("home-2", key(Qt::Key_Home));
+    step("word-delete", key(Qt::Key_Delete, Qt::ControlModifier));
+    step("word-delete-undo", undo);
+    expectSize(size, "Ctrl+Delete, undo");
+    step("input-method-commit", [&] {
+        QInputMethodEvent commit({}, {});
+        commit.setCommitString(QStringLiteral("5"));
+        QCoreApplication::sendEvent(w, &commit);
+    });
+    step("input-method-commit-undo", undo);
+    expectSize(size, "an input method's commit, undo");
+    step("shift-click", [&] {
+        sendMouse(w, QEvent::MouseButtonPress, QPoint(w->width() - 4, w->height() / 2), Qt::LeftButton,
+                  Qt::ShiftModifier);
+        sendMouse(w, QEvent::MouseButtonRelease, QPoint(w->width() - 4, w->height() / 2), Qt::NoButton,
+                  Qt::ShiftModifier);
+    });
+    step("drop", [&] {
+        // Outside a drag session the application delivers no drop: the
+        // event goes to the box itself, as the window system's would.
+        QMimeData data;
+        data.setText(QStringLiteral("42"));
+        QDropEvent event(QPointF(w->width() / 2, w->height() / 2), Qt::CopyAction, &data, Qt::LeftButton,
+                         Qt::NoModifier);
+        static_cast<QObject*>(w)->event(&event);
+    });
+    step("drop-undo", undo);
+    expectSize(size, "a drop, undo");
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    if (editable == nullptr) {
+        std::fprintf(stderr, "the text box w has no editable-text interface\n");
+        return 1;
+    }
+    step("a11y-insertText", [&] { editable->insertText(static_cast<int>(size / 2), QStringLiteral("9")); });
+    step("a11y-insertText-undo", undo);
+    step("a11y-deleteText", [&] { editable->deleteText(static_cast<int>(size / 2), static_cast<int>(size / 2) + 1); });
+    step("a11y-deleteText-undo", undo);
+    step("a11y-replaceText-all", [&] { editable->replaceText(0, static_cast<int>(size), QStringLiteral("1")); });
+    step("a11y-replaceText-all-undo", undo);
+    expectSize(size, "the accessible insert, delete and replace, each undone");
 
     // Idle with the caret in w: only the caret's blink runs. What the key
     // left to do is done first.

@@ -218,7 +218,7 @@ bench: windows-bench-build
 windows-bench-build: deps
 	@if [ -n "$(WIN_TOOLS_MISSING)" ]; then echo "windows-bench-build: $(WIN_SKIPPED)"; else \
 	  $(MAKE) --no-print-directory windows-exe && \
-	  cmake --build $(WIN_BUILD) --target minimal_window startup_bench_win32 frameprobe -j $(JOBS); fi
+	  cmake --build $(WIN_BUILD) --target minimal_window native_controls_window startup_bench_win32 frameprobe -j $(JOBS); fi
 
 clean: windows-clean
 windows-clean:

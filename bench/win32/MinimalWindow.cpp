@@ -8,6 +8,16 @@
 // measures dmsconv.exe against it: what dmsconv.exe spends beyond it is the
 // cost of its own controls, fonts and logic.
 //
+// Built a second time with DMSCONV_BENCH_NATIVE_CONTROLS, and with
+// dmsconv.exe's manifest, it shows instead of that one line every control
+// of the layout table as the native control dmsconv.exe makes of it, in
+// place, with its caption or initial text and its font: EDIT, BUTTON and
+// STATIC, and a plain sunken STATIC for each picture box. Nothing else: no
+// colours, no subclassing, no logic, no accessibility. The benchmark reports
+// dmsconv.exe against it for information, which tells what dmsconv.exe's own
+// code costs at start from what the platform charges for the native
+// controls themselves.
+//
 // The picture is the one dmsconv.exe paints, decoded the same way when the
 // program is built (tools/embed-picture.cpp --dib) into read-only data, and
 // drawn the same way, with StretchDIBits.
@@ -16,11 +26,25 @@
 
 #include <windows.h>
 
+#ifdef DMSCONV_BENCH_NATIVE_CONTROLS
+#include "layout/Form1Layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+#endif
+
 namespace {
 
 constexpr int kClientWidth = 696;
 constexpr int kClientHeight = 548;
+#ifdef DMSCONV_BENCH_NATIVE_CONTROLS
+// dmsconv.exe's frame, which clips its controls out of its own painting.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+#else
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+#endif
 
 HFONT g_font = nullptr;
 
@@ -63,6 +87,65 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+#ifdef DMSCONV_BENCH_NATIVE_CONTROLS
+std::vector<HFONT> g_tableFonts;
+
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+// Every row of the table as the native control that dmsconv.exe makes of it,
+// at the window's DPI, with one font per distinct font of the table.
+void createTableControls(HWND window, HINSTANCE instance)
+{
+    const int dpi = static_cast<int>(GetDpiForWindow(window));
+    auto scaled = [dpi](int twips) { return MulDiv(layout::toPixels(twips), dpi, USER_DEFAULT_SCREEN_DPI); };
+    std::vector<const layout::FontDesign*> designs;
+    for (const layout::ControlRow& row : layout::kControls) {
+        const layout::FontDesign& design = row.font.face.empty() ? layout::kForm1.font : row.font;
+        auto found = std::find_if(designs.begin(), designs.end(), [&](const layout::FontDesign* known) {
+            return known->face == design.face && known->points == design.points && known->weight == design.weight;
+        });
+        if (found == designs.end()) {
+            const int pixels = static_cast<int>(std::lround(design.points * USER_DEFAULT_SCREEN_DPI / 72));
+            g_tableFonts.push_back(CreateFontW(-MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
+                                               design.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                               FALSE, FALSE, GREEK_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                               DEFAULT_QUALITY, DEFAULT_PITCH, wide(design.face).c_str()));
+            designs.push_back(&design);
+            found = designs.end() - 1;
+        }
+        const HFONT font = g_tableFonts[static_cast<std::size_t>(found - designs.begin())];
+
+        constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+        const wchar_t* windowClass = L"STATIC";
+        std::wstring text = wide(row.caption);
+        DWORD style = kChild | SS_LEFT | SS_NOPREFIX;
+        DWORD exStyle = 0;
+        switch (row.kind) {
+        case layout::Kind::TextBox:
+            windowClass = L"EDIT";
+            text = wide(logic::info(layout::fieldOf(row)).initialText);
+            style = kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case layout::Kind::Button:
+            windowClass = L"BUTTON";
+            style = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case layout::Kind::Picture:
+            style = kChild | WS_TABSTOP;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case layout::Kind::Label:
+            break;
+        }
+        const HWND control = CreateWindowExW(exStyle, windowClass, text.c_str(), style, scaled(row.left),
+                                             scaled(row.top), scaled(row.width), scaled(row.height), window, nullptr,
+                                             instance, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+}
+#endif
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
@@ -84,11 +167,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     if (!window)
         return 1;
 
+#ifdef DMSCONV_BENCH_NATIVE_CONTROLS
+    createTableControls(window, instance);
+#else
     g_font = CreateFontW(-20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
     HWND label = CreateWindowExW(0, L"STATIC", L"Υπολογισμοί βερτίμησης", WS_CHILD | WS_VISIBLE | SS_LEFT, 320,
                                  32, 337, 25, window, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
+#endif
 
     ShowWindow(window, show);
     UpdateWindow(window);
@@ -99,5 +186,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         DispatchMessageW(&message);
     }
     DeleteObject(g_font);
+#ifdef DMSCONV_BENCH_NATIVE_CONTROLS
+    for (HFONT font : g_tableFonts)
+        DeleteObject(font);
+#endif
     return static_cast<int>(message.wParam);
 }

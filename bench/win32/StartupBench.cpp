@@ -4,7 +4,13 @@
 // (under Wine here) so that each start is a CreateProcess like a click on a
 // shortcut, without the cost of starting Wine's loader from a shell.
 //
-//   startup_bench_win32 [--runs N] FLOOR.exe MEASURED.exe
+//   startup_bench_win32 [--runs N] FLOOR.exe MEASURED.exe [CONTROLS.exe]
+//
+// CONTROLS.exe, when given, is the floor with the measured window's native
+// controls (MinimalWindow.cpp built with them); it is measured in the same
+// turns, and the ratios against it are printed for information: how much of
+// MEASURED.exe's start-up the native controls themselves take, and how much
+// is left to its own code. No goal is set on them.
 //
 // Each program is created suspended, the probe DLL (FrameProbe.cpp) is
 // hooked into its main thread, and then it runs. For each start it takes,
@@ -186,8 +192,8 @@ int wmain(int argc, wchar_t** argv)
         else
             programs.push_back(arg);
     }
-    if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: startup_bench_win32 [--runs N] FLOOR.exe MEASURED.exe\n");
+    if (programs.size() != 2 && programs.size() != 3) {
+        std::fprintf(stderr, "usage: startup_bench_win32 [--runs N] FLOOR.exe MEASURED.exe [CONTROLS.exe]\n");
         return 2;
     }
 
@@ -241,11 +247,11 @@ int wmain(int argc, wchar_t** argv)
                 "the CPU time used and of the peak working set until the window is idle (300 ms\n"
                 "after its first frame), and the .exe's size.\n",
                 runs);
-    std::printf("  %-24s %12s %17s %10s %12s %10s\n", "", "first frame", "(min - max)", "CPU time", "peak memory",
+    std::printf("  %-28s %12s %17s %10s %12s %10s\n", "", "first frame", "(min - max)", "CPU time", "peak memory",
                 ".exe size");
     for (std::size_t k = 0; k < programs.size(); ++k) {
         const Figures& f = figures[k];
-        std::printf("  %-24s %9.1f ms   (%5.1f - %5.1f ms) %7.1f ms %9.1f MB %7.2f MB\n",
+        std::printf("  %-28s %9.1f ms   (%5.1f - %5.1f ms) %7.1f ms %9.1f MB %7.2f MB\n",
                     narrow(baseName(programs[k])).c_str(), f.frameMs, f.minFrameMs, f.maxFrameMs, f.cpuMs,
                     f.peakMb, f.sizeMb);
     }
@@ -253,8 +259,19 @@ int wmain(int argc, wchar_t** argv)
     const Figures& m = figures[1];
     const std::string floorName = narrow(baseName(programs[0]));
     const std::string name = narrow(baseName(programs[1]));
-    std::printf("  %s / %s: first frame %.2f, CPU time %.2f, peak memory %.2f\n", name.c_str(), floorName.c_str(),
-                m.frameMs / floor.frameMs, m.cpuMs / floor.cpuMs, m.peakMb / floor.peakMb);
+    auto ratios = [](const char* prefix, const std::string& x, const Figures& fx, const std::string& y,
+                     const Figures& fy) {
+        std::printf("  %s%s / %s: first frame %.2f, CPU time %.2f, peak memory %.2f\n", prefix, x.c_str(), y.c_str(),
+                    fx.frameMs / fy.frameMs, fx.cpuMs / fy.cpuMs, fx.peakMb / fy.peakMb);
+    };
+    ratios("", name, m, floorName, floor);
+    if (figures.size() == 3) {
+        const std::string controlsName = narrow(baseName(programs[2]));
+        std::printf("  for information, the native controls alone, and what is left to %s's own code:\n",
+                    name.c_str());
+        ratios("  ", controlsName, figures[2], floorName, floor);
+        ratios("  ", name, m, controlsName, figures[2]);
+    }
 
     int missed = 0;
     auto goal = [&](const char* what, double ratio) {

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows step of `make bench`: dmsconv.exe's size and start-up under
 # Wine against the minimal Win32 window (StartupBench.cpp prints the figures
-# and MET or MISSED), in the Windows build's Wine prefix, on an X display of
-# its own that it stops, with the Wine server, before it ends.
+# and MET or MISSED), and for information against the same window with
+# dmsconv.exe's native controls, in the Windows build's Wine prefix, on an
+# X display of its own that it stops, with the Wine server, before it ends.
 #
 #   run-startup-bench.sh RUNS WINDOWS_BUILD
 #
@@ -17,7 +18,8 @@ if (($# != 2)); then
   exit 2
 fi
 runs=$1 build=$(realpath -m "$2")
-programs=("$build/bench/win32/startup_bench_win32.exe" "$build/bench/win32/minimal_window.exe" "$build/dmsconv.exe")
+programs=("$build/bench/win32/startup_bench_win32.exe" "$build/bench/win32/minimal_window.exe" "$build/dmsconv.exe"
+  "$build/bench/win32/native_controls_window.exe")
 for program in "${programs[@]}"; do
   if [[ ! -f $program ]]; then
     echo "run-startup-bench: skipped: $program is not built (make windows; it needs the MinGW-w64 cross compiler and Wine)"
@@ -66,4 +68,5 @@ wine cmd /c exit >/dev/null 2>&1
 windows_path() {
   wine winepath -w "$1" 2>/dev/null | tr -d '\r'
 }
-wine "${programs[0]}" --runs "$runs" "$(windows_path "${programs[1]}")" "$(windows_path "${programs[2]}")"
+wine "${programs[0]}" --runs "$runs" "$(windows_path "${programs[1]}")" "$(windows_path "${programs[2]}")" \
+  "$(windows_path "${programs[3]}")"

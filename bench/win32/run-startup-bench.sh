@@ -31,31 +31,15 @@ export WINEPREFIX=$build/wineprefix
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEDEBUG=-all
 
-xvfb_pid=
+. "$(dirname "$0")/../../tools/wine-display.sh"
+
+xvfb_log=$(mktemp)
 cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_wine_display
+  rm -f "$xvfb_log"
 }
 trap cleanup EXIT
-
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 80; i++)); do
-  [[ -s $display_file ]] && break
-  sleep 0.25
-done
-number=$(head -n 1 "$display_file")
-rm -f "$display_file"
-if [[ -z $number ]]; then
-  echo "run-startup-bench: Xvfb did not start" >&2
-  exit 2
-fi
-export DISPLAY=:$number
+start_wine_display 1024x768x24 "$xvfb_log" || exit 2
 
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineboot --init >/dev/null 2>&1
@@ -68,5 +52,17 @@ wine cmd /c exit >/dev/null 2>&1
 windows_path() {
   wine winepath -w "$1" 2>/dev/null | tr -d '\r'
 }
+# The ratios depend on the machine's load: other work slows the minimal
+# window's start down more than dmsconv.exe's, and the ratios come out
+# lower than on a quiet machine. The load is printed beside them, with a
+# warning when other work kept more than half the cores busy.
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+status=0
 wine "${programs[0]}" --runs "$runs" "$(windows_path "${programs[1]}")" "$(windows_path "${programs[2]}")" \
-  "$(windows_path "${programs[3]}")"
+  "$(windows_path "${programs[3]}")" || status=$?
+cores=$(nproc)
+echo "  load average before the run: $load_before on $cores cores"
+if awk -v load="$load_before" -v cores="$cores" 'BEGIN { exit !(load > cores / 2) }'; then
+  echo "  warning: the machine was busy; run it again on a quiet machine for figures to compare"
+fi
+exit "$status"

@@ -45,15 +45,11 @@ fail() {
   exit 1
 }
 
-xvfb_pid=
+. "$(dirname "$0")/../../tools/wine-display.sh"
+
 cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "${portable:-}"
+  stop_wine_display
+  rm -rf "${portable:-}" "${xvfb_log:-}"
 }
 trap cleanup EXIT
 
@@ -73,19 +69,8 @@ if grep -Ei '^lib' <<<"$dlls"; then
   fail "dmsconv.exe needs DLLs that Windows does not have"
 fi
 
-# A display of its own, on the first free number, which Xvfb writes to a
-# file; -noreset keeps it up while programs come and go.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 80; i++)); do
-  [[ -s $display_file ]] && break
-  sleep 0.25
-done
-number=$(head -n 1 "$display_file")
-rm -f "$display_file"
-[[ -n $number ]] || fail "Xvfb did not start"
-export DISPLAY=:$number
+xvfb_log=$(mktemp)
+start_wine_display 1024x768x24 "$xvfb_log" || fail "no X display for Wine"
 
 # The prefix, created once under this display. A run that failed may have
 # left the program installed in it: then it is made afresh.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in this process: what it does before and when a screen reader
-// first turns to it.
+// first turns to it, and when it is moved to a monitor of another DPI.
 
 #include "win32/ControlIds.h"
 #include "win32/Form1Window.h"
@@ -11,7 +11,9 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -61,5 +63,62 @@ INSTANTIATE_TEST_SUITE_P(Form1Window, SpokenTextsOnFirstQuestion,
                                          AskedWindow{"Button", layout::Kind::Button},
                                          AskedWindow{"Picture", layout::Kind::Picture}),
                          [](const testing::TestParamInfo<AskedWindow>& info) { return info.param.name; });
+
+// Windows sends WM_DPICHANGED when the window is moved to a monitor of
+// another DPI, or the monitor's scale is changed, with the frame it suggests
+// at the new DPI; Wine never sends it, so the test does. Every control goes
+// where the table puts it at the new DPI, with its font made for that DPI,
+// and a text box keeps its narrow text margins; moved back, the window is
+// as it was.
+TEST(Form1Window, LaysItselfOutAgainAtAnotherDpi)
+{
+    SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
+    const HWND form = window.hwnd();
+    ASSERT_NE(form, nullptr);
+    window.show(SW_SHOWNOACTIVATE);
+    const int startDpi = static_cast<int>(GetDpiForWindow(form));
+
+    for (const int dpi : {startDpi * 3 / 2, startDpi * 2, startDpi}) {
+        SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
+        auto scaled = [dpi](int twips) { return MulDiv(layout::toPixels(twips), dpi, USER_DEFAULT_SCREEN_DPI); };
+        RECT suggested{0, 0, scaled(layout::kForm1.clientWidth), scaled(layout::kForm1.clientHeight)};
+        AdjustWindowRectExForDpi(&suggested, static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE)), FALSE,
+                                 static_cast<DWORD>(GetWindowLongPtrW(form, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+
+        for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
+            const layout::ControlRow& row = layout::kControls[n];
+            const std::string name(row.name.begin(), row.name.end()); // the names are ASCII
+            const HWND control = GetDlgItem(form, win32::controlId(n));
+            ASSERT_NE(control, nullptr) << name;
+            RECT box;
+            GetWindowRect(control, &box);
+            MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&box), 2);
+            const RECT expected{scaled(row.left), scaled(row.top), scaled(row.left) + scaled(row.width),
+                                scaled(row.top) + scaled(row.height)};
+            EXPECT_TRUE(EqualRect(&box, &expected)) << name << " is at (" << box.left << ", " << box.top << ")-("
+                                                    << box.right << ", " << box.bottom << ")";
+
+            if (row.kind == layout::Kind::Picture)
+                continue; // no text, no font
+            // The font's size in pixels at 96 dpi, as the design's points
+            // give it, scaled to the new DPI.
+            const layout::FontDesign& design = row.font.face.empty() ? layout::kForm1.font : row.font;
+            const int pixels = static_cast<int>(std::lround(design.points * USER_DEFAULT_SCREEN_DPI / 72));
+            LOGFONTW font{};
+            const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+            ASSERT_EQ(GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font))
+                << name << " has no font, or one that was deleted";
+            EXPECT_EQ(font.lfHeight, -MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI)) << name;
+
+            if (row.kind == layout::Kind::TextBox) {
+                const auto margins = static_cast<DWORD>(SendMessageW(control, EM_GETMARGINS, 0, 0));
+                EXPECT_EQ(LOWORD(margins), MulDiv(2, dpi, USER_DEFAULT_SCREEN_DPI)) << name;
+                EXPECT_EQ(HIWORD(margins), MulDiv(2, dpi, USER_DEFAULT_SCREEN_DPI)) << name;
+            }
+        }
+    }
+}
 
 } // namespace

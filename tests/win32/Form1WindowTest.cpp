@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in this process: what it does before and when a screen reader
-// first turns to it, and when it is moved to a monitor of another DPI.
+// first turns to it, when it is moved to a monitor of another DPI, and
+// under a high-contrast colour scheme.
 
 #include "win32/ControlIds.h"
 #include "win32/Form1Window.h"
@@ -11,9 +12,13 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +122,98 @@ TEST(Form1Window, LaysItselfOutAgainAtAnotherDpi)
                 EXPECT_EQ(LOWORD(margins), MulDiv(2, dpi, USER_DEFAULT_SCREEN_DPI)) << name;
                 EXPECT_EQ(HIWORD(margins), MulDiv(2, dpi, USER_DEFAULT_SCREEN_DPI)) << name;
             }
+        }
+    }
+}
+
+// A high-contrast colour scheme, white text on black, for as long as it
+// lives; the colours before it come back when it ends.
+class HighContrastScheme {
+public:
+    HighContrastScheme()
+    {
+        for (std::size_t n = 0; n < kElements.size(); ++n)
+            m_before[n] = GetSysColor(kElements[n]);
+        std::array<COLORREF, kElements.size()> scheme{};
+        for (std::size_t n = 0; n < kElements.size(); ++n)
+            scheme[n] = kElements[n] == COLOR_WINDOWTEXT || kElements[n] == COLOR_BTNTEXT ? kText : RGB(0, 0, 0);
+        SetSysColors(static_cast<int>(kElements.size()), kElements.data(), scheme.data());
+    }
+    ~HighContrastScheme() { SetSysColors(static_cast<int>(kElements.size()), kElements.data(), m_before.data()); }
+    HighContrastScheme(const HighContrastScheme&) = delete;
+    HighContrastScheme& operator=(const HighContrastScheme&) = delete;
+
+    static constexpr COLORREF kText = RGB(255, 255, 255);
+
+private:
+    static constexpr std::array<int, 4> kElements{COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+    std::array<COLORREF, kElements.size()> m_before{};
+};
+
+// The pixels of a control's client area as it paints itself.
+std::vector<COLORREF> pixelsOf(HWND control)
+{
+    RECT client;
+    GetClientRect(control, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    std::vector<COLORREF> pixels;
+    if (bitmap != nullptr) {
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        PrintWindow(control, memory, PW_CLIENTONLY);
+        GdiFlush();
+        const auto* data = static_cast<const std::uint32_t*>(bits);
+        for (LONG n = 0; n < client.right * client.bottom; ++n) // 0x00RRGGBB
+            pixels.push_back(RGB((data[n] >> 16) & 0xFF, (data[n] >> 8) & 0xFF, data[n] & 0xFF));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    return pixels;
+}
+
+// A label or text box whose background the table fixes keeps the text
+// colour it was designed with when the desktop's scheme turns to white text
+// on black: the scheme's text colour on the design's bright or light green
+// would be unreadable. The background stays the design's too.
+TEST(Form1Window, FixedBackgroundsKeepTheirTextColourUnderAHighContrastScheme)
+{
+    const HighContrastScheme scheme;
+    win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
+    ASSERT_NE(window.hwnd(), nullptr);
+    window.show(SW_SHOWNOACTIVATE);
+
+    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
+        const layout::ControlRow& row = layout::kControls[n];
+        if (!row.background)
+            continue;
+        const std::string name(row.name.begin(), row.name.end()); // the names are ASCII
+        const HWND control = GetDlgItem(window.hwnd(), win32::controlId(n));
+        ASSERT_NE(control, nullptr) << name;
+        const std::vector<COLORREF> pixels = pixelsOf(control);
+        ASSERT_FALSE(pixels.empty()) << name;
+        auto count = [&pixels](layout::Rgb rgb) {
+            return std::count(pixels.begin(), pixels.end(), RGB(rgb.red, rgb.green, rgb.blue));
+        };
+        EXPECT_GT(count(*row.background) * 2, static_cast<long long>(pixels.size()))
+            << name << ": the design's background is not most of it";
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), HighContrastScheme::kText), 0)
+            << name << ": painted in the scheme's text colour";
+        const bool hasText = row.kind == layout::Kind::Label
+                             || !logic::info(layout::fieldOf(row)).initialText.empty();
+        if (hasText) {
+            EXPECT_GT(count(row.foreground.value_or(layout::kDesignControlText)), 0)
+                << name << ": its text is not in the colour it was designed with";
         }
     }
 }

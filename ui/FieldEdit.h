@@ -32,6 +32,8 @@ public:
     QWidget* widget() override { return this; }
     int userLimit() const override { return m_userLimit; }
     QString text() const override { return QLineEdit::text(); }
+    int length() const override { return static_cast<int>(QLineEdit::text().size()); }
+    QString mid(int start, int length) const override { return QLineEdit::text().mid(start, length); }
     void writeText(const QString& text) override;
     bool replaceFromUser(int start, int end, const QString& inserted) override;
     int cursorPosition() const override { return QLineEdit::cursorPosition(); }

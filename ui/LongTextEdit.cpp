@@ -220,6 +220,11 @@ void LongTextEdit::replace(int start, int end, const QString& admitted, Merge me
     } else {
         inserted = PieceText::piecesOf(admitted);
     }
+    replacePieces(start, end, std::move(inserted), merge);
+}
+
+void LongTextEdit::replacePieces(int start, int end, PieceText::Pieces inserted, Merge merge)
+{
     const bool mergeable = m_mergeOpen && merge != Merge::None;
     m_history.push(new ReplaceStep(this, start, end - start, std::move(inserted), merge, mergeable));
     m_mergeOpen = merge != Merge::None;
@@ -429,7 +434,23 @@ void LongTextEdit::pasteFrom(QClipboard::Mode mode)
     const int start = hasSelectedText() ? selectionStart() : m_cursor;
     const int end = hasSelectedText() ? selectionEnd() : m_cursor;
     m_mergeOpen = false;
+    if (const std::optional<OwnText> own = ownText(QGuiApplication::clipboard()->mimeData(mode))) {
+        // As replaceFromUser(): when none of it fits, nothing changes.
+        if (!own->admitted.empty())
+            replacePieces(start, end, own->admitted);
+        return;
+    }
     replaceFromUser(start, end, QGuiApplication::clipboard()->text(mode));
+}
+
+std::optional<LongTextEdit::OwnText> LongTextEdit::ownText(const QMimeData* data) const
+{
+    const auto* own = qobject_cast<const PiecesMimeData*>(data);
+    if (own == nullptr || m_userLimit > 0)
+        return std::nullopt;
+    OwnText text{PieceText::firstLine(own->pieces())};
+    text.whole = PieceText::lengthOf(text.admitted) == PieceText::lengthOf(own->pieces());
+    return text;
 }
 
 // --- Keys -------------------------------------------------------------------
@@ -1060,8 +1081,9 @@ void LongTextEdit::dropEvent(QDropEvent* event)
 {
     m_dropCursor = -1;
     update();
-    const QString dropped = event->mimeData()->text();
-    if (dropped.isNull() || m_readOnly) {
+    const std::optional<OwnText> own = ownText(event->mimeData());
+    const QString dropped = own ? QString() : event->mimeData()->text();
+    if ((!own && dropped.isNull()) || m_readOnly) {
         event->ignore();
         return;
     }
@@ -1081,7 +1103,10 @@ void LongTextEdit::dropEvent(QDropEvent* event)
         if (at > end)
             at -= end - start;
         m_mergeOpen = false;
-        replaceFromUser(at, at, dropped);
+        if (!own)
+            replaceFromUser(at, at, dropped);
+        else if (!own->admitted.empty())
+            replacePieces(at, at, own->admitted);
         m_history.endMacro();
         event->acceptProposedAction();
         return;
@@ -1090,14 +1115,22 @@ void LongTextEdit::dropEvent(QDropEvent* event)
     // which only a part goes in is a copy: moving would delete from the
     // source what did not go in; where the source offers no copy, it is
     // refused.
-    const QString fitting = admittedText(currentForLimit(), at, at, dropped, m_userLimit);
-    const bool whole = fitting.size() == dropped.size();
-    if (fitting.isEmpty() || (!whole && !(event->possibleActions() & Qt::CopyAction))) {
+    PieceText::Pieces fitting;
+    bool whole = true;
+    if (own) {
+        fitting = own->admitted;
+        whole = own->whole;
+    } else {
+        const QString admitted = admittedText(currentForLimit(), at, at, dropped, m_userLimit);
+        whole = admitted.size() == dropped.size();
+        fitting = PieceText::piecesOf(admitted);
+    }
+    if (fitting.empty() || (!whole && !(event->possibleActions() & Qt::CopyAction))) {
         event->ignore();
         return;
     }
     m_mergeOpen = false;
-    replace(at, at, fitting);
+    replacePieces(at, at, std::move(fitting));
     if (whole) {
         event->acceptProposedAction();
     } else {

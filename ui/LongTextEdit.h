@@ -10,6 +10,8 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <optional>
+
 class QMimeData;
 class QTextLayout;
 class QStyleOptionFrame;
@@ -55,6 +57,8 @@ public:
     QWidget* widget() override { return this; }
     int userLimit() const override { return m_userLimit; }
     QString text() const override { return m_text.toString(); }
+    int length() const override { return static_cast<int>(m_text.size()); }
+    QString mid(int start, int length) const override { return m_text.mid(start, length); }
     void writeText(const QString& text) override;
     bool replaceFromUser(int start, int end, const QString& inserted) override;
     int cursorPosition() const override { return m_cursor; }
@@ -121,6 +125,17 @@ private:
     // One step of the undo history: the units [start, end) replaced by
     // `admitted`, which the admission rules have already passed.
     void replace(int start, int end, const QString& admitted, Merge merge = Merge::None);
+    void replacePieces(int start, int end, PieceText::Pieces admitted, Merge merge = Merge::None);
+    // A text this box copied or dragged (PiecesMimeData), as what of it goes
+    // in and whether that is all of it: its first line, as the pieces it was
+    // copied as, so that it goes back in without a character copied however
+    // long it is. Nothing for any other data, or in a box with a limit,
+    // where the text goes through admittedText() instead.
+    struct OwnText {
+        PieceText::Pieces admitted;
+        bool whole = true;
+    };
+    std::optional<OwnText> ownText(const QMimeData* data) const;
     // The edit itself, as undo and redo apply it: returns what it removed.
     PieceText::Pieces splice(int start, int length, const PieceText::Pieces& inserted);
     void typeText(const QString& typed);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PieceText.h"
 
+#include "logic/TextAdmission.h"
+
 #include <QStringView>
 
 #include <algorithm>
+#include <string_view>
 
 namespace ui {
 
@@ -31,6 +34,8 @@ QString PieceText::mid(qsizetype position, qsizetype length) const
     const Piece& first = m_pieces[index];
     if (offset + length <= first.length)
         return first.buffer->mid(first.start + offset, length); // shared when it is the whole string
+    if (length == m_size)
+        return joined();
     QString joined;
     joined.reserve(length);
     for (; length > 0; ++index, offset = 0) {
@@ -40,6 +45,19 @@ QString PieceText::mid(qsizetype position, qsizetype length) const
         length -= taken;
     }
     return joined;
+}
+
+QString PieceText::joined() const
+{
+    if (!m_joinedCurrent) {
+        // Keeps the memory of the last join unless a reader still holds it.
+        m_joined.resize(m_size);
+        QChar* out = m_joined.data();
+        for (const Piece& piece : m_pieces)
+            out = std::copy_n(piece.buffer->constData() + piece.start, piece.length, out);
+        m_joinedCurrent = true;
+    }
+    return m_joined;
 }
 
 PieceText::Pieces PieceText::replace(qsizetype position, qsizetype length, const Pieces& inserted)
@@ -76,6 +94,7 @@ PieceText::Pieces PieceText::replace(qsizetype position, qsizetype length, const
     if (!insertedYet)
         insertAll();
     m_pieces = std::move(kept);
+    m_joinedCurrent = false;
     m_starts.resize(m_pieces.size());
     m_size = 0;
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
@@ -128,6 +147,20 @@ QString PieceText::join(const Pieces& pieces)
     return joined;
 }
 
+PieceText::Pieces PieceText::firstLine(const Pieces& pieces)
+{
+    Pieces line;
+    for (const Piece& piece : pieces) {
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(piece.buffer->constData()) + piece.start,
+                                        static_cast<std::size_t>(piece.length));
+        const auto kept = static_cast<qsizetype>(logic::firstLine(units).size());
+        append(line, {piece.buffer, piece.start, kept});
+        if (kept < piece.length)
+            break;
+    }
+    return line;
+}
+
 void PieceText::append(Pieces& pieces, const Piece& next)
 {
     if (next.length <= 0)
@@ -167,7 +200,9 @@ QVariant PiecesMimeData::retrieveData(const QString& mimeType, QMetaType type) c
     Q_UNUSED(type);
     if (mimeType != kPlainText && !mimeType.startsWith(kPlainText + u';'))
         return {};
-    return PieceText::join(m_pieces);
+    if (m_joined.isNull())
+        m_joined = PieceText::join(m_pieces);
+    return m_joined;
 }
 
 } // namespace ui

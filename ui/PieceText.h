@@ -19,7 +19,12 @@ namespace ui {
 //
 // Reading a range that lies in one piece shares that piece's string (a
 // text pasted whole comes back without a copy); a range over several pieces
-// is joined into a new string.
+// is joined into a new string, except the whole text: that is joined into a
+// string the text keeps until the next edit, and the next join writes into
+// the same memory when no reader still holds the last one. (A fresh string
+// of millions of characters costs about 50 times more to touch for the first
+// time than to fill again, and a screen reader may ask for the whole text
+// after every edit.)
 class PieceText {
 public:
     struct Piece {
@@ -43,6 +48,8 @@ public:
     static Pieces piecesOf(const QString& text);
     static qsizetype lengthOf(const Pieces& pieces);
     static QString join(const Pieces& pieces);
+    // The pieces up to the first line break in them (see logic/TextAdmission.h).
+    static Pieces firstLine(const Pieces& pieces);
     // Appends `next` to `pieces`, joining neighbouring ranges of one string.
     static void append(Pieces& pieces, const Piece& next);
 
@@ -54,9 +61,14 @@ private:
     // The index of the piece that holds `position` (< size()).
     std::size_t pieceAt(qsizetype position) const;
 
+    // The whole text, over several pieces, joined.
+    QString joined() const;
+
     Pieces m_pieces;
     std::vector<qsizetype> m_starts; // where each piece starts in the text
     qsizetype m_size = 0;
+    mutable QString m_joined;          // the last whole text joined
+    mutable bool m_joinedCurrent = false; // m_joined is the text as it stands
 };
 
 // Text on the clipboard or in a drag, joined only when someone asks for it:
@@ -68,6 +80,8 @@ class PiecesMimeData final : public QMimeData {
 public:
     explicit PiecesMimeData(PieceText::Pieces pieces) : m_pieces(std::move(pieces)) {}
 
+    const PieceText::Pieces& pieces() const { return m_pieces; }
+
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 
@@ -76,6 +90,7 @@ protected:
 
 private:
     PieceText::Pieces m_pieces;
+    mutable QString m_joined; // joined at the first paste, shared by the next
 };
 
 } // namespace ui

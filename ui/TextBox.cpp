@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
 #include <QObject>
 #include <QStyleHints>
 #include <QWidget>
@@ -54,14 +55,17 @@ QMenu* createContextMenu(TextBox& box)
     TextBox* target = &box;
     const bool editable = !box.isReadOnly();
     const bool selected = box.hasSelectedText();
-    const qsizetype length = box.text().size();
+    const int length = box.length();
     add("&Undo", QKeySequence::Undo, "edit-undo", editable && box.isUndoAvailable(), [target] { target->undo(); });
     add("&Redo", QKeySequence::Redo, "edit-redo", editable && box.isRedoAvailable(), [target] { target->redo(); });
     menu->addSeparator();
     add("Cu&t", QKeySequence::Cut, "edit-cut", editable && selected, [target] { target->cut(); });
     add("&Copy", QKeySequence::Copy, "edit-copy", selected, [target] { target->copy(); });
-    add("&Paste", QKeySequence::Paste, "edit-paste",
-        editable && !QGuiApplication::clipboard()->text().isEmpty(), [target] { target->paste(); });
+    // Offered when the clipboard offers text: asking for the text itself
+    // would fetch all of it, millions of characters perhaps, at every opening.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    add("&Paste", QKeySequence::Paste, "edit-paste", editable && clipboard != nullptr && clipboard->hasText(),
+        [target] { target->paste(); });
     add("Delete", QKeySequence::UnknownKey, "edit-delete", editable && selected, [target] {
         if (target->hasSelectedText())
             target->replaceFromUser(target->selectionStart(), target->selectionEnd(), QString());

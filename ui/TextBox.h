@@ -31,6 +31,10 @@ public:
     virtual int userLimit() const = 0;
 
     virtual QString text() const = 0;
+    // text().size() and text().mid(start, length), without building the
+    // whole text where the box holds it in pieces.
+    virtual int length() const = 0;
+    virtual QString mid(int start, int length) const = 0;
     // Replaces the whole text and shows it from its start, as a handler's write.
     virtual void writeText(const QString& text) = 0;
     // Replaces the units [start, end) with what fits of `inserted`, as the

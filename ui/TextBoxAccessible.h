@@ -37,6 +37,15 @@ public:
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
+    // The character, word or sentence at, before or after an offset is
+    // looked for in the text around it only (a line or paragraph is the
+    // whole text).
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -48,6 +57,10 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
+    enum class Around { Before, At, After };
+    QString aroundOffset(Around which, int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const;
+
     TextBox* m_box;
 };
 

@@ -171,6 +171,9 @@ private slots:
     void longTextKeysEditAsInAShortOne_data();
     void longTextKeysEditAsInAShortOne();
     void hugePasteIntoWComesBackWhole();
+    void accessibleTextAroundAnOffset_data();
+    void accessibleTextAroundAnOffset();
+    void longTextOwnCopyGoesBackAsItsFirstLine();
 
 private:
     static void kindColumn();
@@ -979,6 +982,106 @@ void FieldEditTest::hugePasteIntoWComesBackWhole()
     QTest::keyClick(w->widget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w->widget(), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QApplication::clipboard()->text() == huge); // not QCOMPARE: no 20 MB failure message
+}
+
+void FieldEditTest::accessibleTextAroundAnOffset_data()
+{
+    kindColumn();
+}
+
+void FieldEditTest::accessibleTextAroundAnOffset()
+{
+    // What a screen reader reads as the caret moves (the character, word,
+    // sentence, line at, before and after an offset) is what Qt answers for
+    // a plain QLineEdit with the same text, though the box looks only at the
+    // text around the offset.
+    QFETCH(int, kind);
+    QString sample;
+    while (sample.size() < 3000)
+        sample += QStringLiteral("Καλή μέρα, 12,5 km. Next one! ");
+    TextBox* box = openField(static_cast<Kind>(kind), 0, sample);
+    QVERIFY(box != nullptr);
+    box->setCursorPosition(1234);
+    QLineEdit plain;
+    plain.setMaxLength(sample.size());
+    plain.setText(sample);
+    plain.setCursorPosition(1234);
+    QAccessibleTextInterface* expected = QAccessible::queryAccessibleInterface(&plain)->textInterface();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box->widget())->textInterface();
+    QVERIFY(expected != nullptr && text != nullptr);
+    using Query = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    const std::pair<const char*, Query> queries[] = {{"before", &QAccessibleTextInterface::textBeforeOffset},
+                                                     {"at", &QAccessibleTextInterface::textAtOffset},
+                                                     {"after", &QAccessibleTextInterface::textAfterOffset}};
+    const int size = static_cast<int>(sample.size());
+    for (const auto& [name, query] : queries) {
+        for (const QAccessible::TextBoundaryType boundary :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::LineBoundary}) {
+            // -1 is the end and -2 the cursor, as Qt takes them.
+            for (const int offset : {0, 1, 4, 10, 1500, 1503, size - 1, size, -1, -2, size + 1}) {
+                const QByteArray where = QByteArray(name) + " boundary " + QByteArray::number(boundary)
+                                         + " offset " + QByteArray::number(offset);
+                int start = -3, end = -3, expectedStart = -3, expectedEnd = -3;
+                const QString found = (text->*query)(offset, boundary, &start, &end);
+                // Nothing starts at the end (where Qt 6.4's own rule never
+                // returns for a sentence).
+                const bool atTheEnd = query == &QAccessibleTextInterface::textAtOffset
+                                      && boundary != QAccessible::LineBoundary && (offset == size || offset == -1);
+                const QString wanted = atTheEnd ? QString()
+                                                : (expected->*query)(offset, boundary, &expectedStart, &expectedEnd);
+                if (atTheEnd)
+                    expectedStart = expectedEnd = size;
+                QVERIFY2(found == wanted, where.constData());
+                QVERIFY2(start == expectedStart && end == expectedEnd, where.constData());
+            }
+        }
+    }
+
+    // A run of digits longer than the reach either side is answered in
+    // parts: the word at an offset in its middle reaches 1024 units each way.
+    if (static_cast<Kind>(kind) == Kind::Long) {
+        box->writeText(QString(5000, u'7'));
+        int start = 0, end = 0;
+        const QString word = text->textAtOffset(2500, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(start, 2500 - 1024);
+        QCOMPARE(end, 2500 + 1024);
+        QCOMPARE(word, QString(2048, u'7'));
+    }
+}
+
+void FieldEditTest::longTextOwnCopyGoesBackAsItsFirstLine()
+{
+    // The box's own copy goes back in by paste and by drop as the text it
+    // holds, and like any other text only up to its first line break (a
+    // handler's write may carry one).
+    TextBox* box = openField(Kind::Long, 0, QStringLiteral("12\n34"));
+    QVERIFY(box != nullptr);
+    QVERIFY(box->replaceFromUser(1, 1, QStringLiteral("x"))); // now in several pieces
+    box->selectAll();
+    box->copy();
+    box->setCursorPosition(box->length());
+    box->paste();
+    QCOMPARE(box->text(), QStringLiteral("1x2\n341x2"));
+    box->undo();
+    QCOMPARE(box->text(), QStringLiteral("1x2\n34"));
+
+    box->setCursorPosition(box->length());
+    QDropEvent event(QPointF(cursorPoint(box)), Qt::CopyAction | Qt::MoveAction, QApplication::clipboard()->mimeData(),
+                     Qt::LeftButton, Qt::NoModifier);
+    drop(box, &event);
+    QVERIFY(event.isAccepted());
+    QCOMPARE(event.dropAction(), Qt::CopyAction); // only a part went in: never a move
+    QCOMPARE(box->text(), QStringLiteral("1x2\n341x2"));
+    box->undo();
+
+    // Pasted over everything, a copy without a break comes back whole.
+    box->writeText(QStringLiteral("abcdef"));
+    QVERIFY(box->replaceFromUser(3, 3, QStringLiteral("-")));
+    box->selectAll();
+    box->copy();
+    box->paste();
+    QCOMPARE(box->text(), QStringLiteral("abc-def"));
 }
 
 QTEST_MAIN(FieldEditTest)

@@ -18,6 +18,9 @@ private slots:
     void replacementsMatchAPlainString();
     void aWholePieceIsReadWithoutACopy();
     void clipboardDataGivesTheRangeAsText();
+    void aWholeTextReadStaysAsReadAfterAnEdit();
+    void firstLineOfPieces_data();
+    void firstLineOfPieces();
 };
 
 void PieceTextTest::replacementsMatchAPlainString()
@@ -83,6 +86,59 @@ void PieceTextTest::clipboardDataGivesTheRangeAsText()
     QCOMPARE(data.text(), QStringLiteral("34αβ56"));
     QCOMPARE(QString::fromUtf8(data.data(QStringLiteral("text/plain"))), QStringLiteral("34αβ56"));
     QVERIFY(!data.hasHtml());
+}
+
+void PieceTextTest::aWholeTextReadStaysAsReadAfterAnEdit()
+{
+    // The whole text of several pieces is joined into memory the text keeps
+    // and fills again after the next edit: never while a reader holds it.
+    PieceText text;
+    text.replace(0, 0, PieceText::piecesOf(QStringLiteral("0123456789")));
+    text.replace(5, 0, PieceText::piecesOf(QStringLiteral("x")));
+    const QString first = text.toString();
+    QCOMPARE(first, QStringLiteral("01234x56789"));
+    text.replace(0, 1, PieceText::piecesOf(QStringLiteral("y")));
+    QCOMPARE(text.toString(), QStringLiteral("y1234x56789"));
+    QCOMPARE(first, QStringLiteral("01234x56789"));
+    // With no reader left, a shorter and then a longer text read right.
+    text.replace(0, 6, {});
+    QCOMPARE(text.mid(0, text.size()), QStringLiteral("56789"));
+    text.replace(5, 0, PieceText::piecesOf(QStringLiteral("abcdefghij")));
+    QCOMPARE(text.toString(), QStringLiteral("56789abcdefghij"));
+}
+
+void PieceTextTest::firstLineOfPieces_data()
+{
+    // Pieces given as strings, "|" between them.
+    QTest::addColumn<QString>("pieces");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const char* pieces, const char* expected) {
+        QTest::newRow(name) << QString::fromUtf8(pieces) << QString::fromUtf8(expected);
+    };
+    row("no break", "12|34|56", "123456");
+    row("LF inside the second", "12|3\n4|56", "123");
+    row("CR starting the second", "12|\r34", "12");
+    row("CRLF at the end of the first", "12\r\n|34", "12");
+    row("line separator in the last", "12|34|5\u20286", "12345");
+    row("paragraph separator first", "\u2029|12", "");
+    row("none", "", "");
+}
+
+void PieceTextTest::firstLineOfPieces()
+{
+    QFETCH(QString, pieces);
+    QFETCH(QString, expected);
+    PieceText::Pieces held;
+    if (!pieces.isEmpty()) {
+        for (const QString& part : pieces.split(u'|')) {
+            // The pieces refer into a longer string, as a text's pieces do.
+            const QString buffer = QStringLiteral("<<") + part + QStringLiteral(">>");
+            PieceText::append(held, {std::make_shared<const QString>(buffer), 2, part.size()});
+        }
+    }
+    const PieceText::Pieces line = PieceText::firstLine(held);
+    QCOMPARE(PieceText::join(line), expected);
+    QCOMPARE(PieceText::lengthOf(line), expected.size());
 }
 
 QTEST_GUILESS_MAIN(PieceTextTest)

@@ -13,6 +13,20 @@
 //   undo and redo);
 //   what assistive technology asks: characterRect of the last character,
 //   offsetAtPoint of the box's centre, text(start, end) of 100 characters;
+//   Ctrl+Backspace, Ctrl+Delete, an input method's commit, a drop, Shift+click
+//   and the accessible insert, delete and replace, each with its undo;
+//   the accessible text at, before and after an offset by character, word,
+//   sentence, line and paragraph, the count, the value, the attributes, the
+//   caret, the selection, scrolling to a substring, and setting the value;
+//   a mouse sweep, a triple click, a drag started (and cancelled), a
+//   middle-click paste of the primary selection where there is one;
+//   the line-deleting keys where the platform binds them;
+//   the context menu opened, and each of its entries chosen;
+//   Tab out of the box and Shift+Tab back, and the two buttons that write w
+//   (the conversion and the clear);
+//
+// A step the platform cannot take (no primary selection offscreen) is listed
+// as not measured, with why.
 //
 // then the CPU used per second of wall time while the caret stays in `w`
 // (idle), and the process's peak resident memory after the whole sequence
@@ -32,13 +46,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -223,23 +241,40 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     step("select-all-delete-undo-again", undo);
     expectSize(size, "select all + Delete, undo, redo, undo");
 
-    // What a screen reader asks, with the end of the text in view.
+    // What a screen reader asks, with the end of the text in view, after an
+    // edit in the middle, so that the text is held in more than one piece.
+    const int middle = static_cast<int>(size / 2);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    if (editable == nullptr) {
+        std::fprintf(stderr, "the text box w has no editable-text interface\n");
+        return 1;
+    }
+    const auto editInTheMiddle = [&] {
+        editable->insertText(middle, QStringLiteral("9"));
+        expectSize(size + 1, "an insertion in the middle");
+    };
+    const auto undoTheEdit = [&] {
+        sendKey(w, Qt::Key_Z, Qt::ControlModifier);
+        expectSize(size, "the insertion in the middle, undone");
+    };
+    editInTheMiddle();
     step("end-2", key(Qt::Key_End));
     QRect lastRect;
-    step("a11y-characterRect", [&] { lastRect = text->characterRect(static_cast<int>(size) - 1); });
+    step("a11y-characterRect", [&] { lastRect = text->characterRect(static_cast<int>(size)); });
     int offset = -1;
     step("a11y-offsetAtPoint", [&] { offset = text->offsetAtPoint(w->mapToGlobal(w->rect().center())); });
     QString read;
-    step("a11y-text", [&] { read = text->text(static_cast<int>(size / 2), static_cast<int>(size / 2) + 100); });
+    step("a11y-text", [&] { read = text->text(middle, middle + 100); });
     const QRect box(w->mapToGlobal(QPoint(0, 0)), w->size());
     std::printf("a11y last character at %d,%d %dx%d in box %d,%d %dx%d; centre at offset %d\n", lastRect.x(),
                 lastRect.y(), lastRect.width(), lastRect.height(), box.x(), box.y(), box.width(), box.height(),
                 offset);
-    if (read.size() != std::min<qsizetype>(100, size - size / 2)) {
+    if (read.size() != std::min<qsizetype>(100, size + 1 - middle)) {
         std::fprintf(stderr, "accessible text(start, end) gave %lld characters\n",
                      static_cast<long long>(read.size()));
         return 1;
     }
+    undoTheEdit();
 
     // The other ways a user or a screen reader edits the text: word deletes,
     // an input method's commit, a drop, a Shift+click selection, and the
@@ -276,11 +311,6 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     });
     step("drop-undo", undo);
     expectSize(size, "a drop, undo");
-    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
-    if (editable == nullptr) {
-        std::fprintf(stderr, "the text box w has no editable-text interface\n");
-        return 1;
-    }
     step("a11y-insertText", [&] { editable->insertText(static_cast<int>(size / 2), QStringLiteral("9")); });
     step("a11y-insertText-undo", undo);
     step("a11y-deleteText", [&] { editable->deleteText(static_cast<int>(size / 2), static_cast<int>(size / 2) + 1); });
@@ -288,6 +318,216 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     step("a11y-replaceText-all", [&] { editable->replaceText(0, static_cast<int>(size), QStringLiteral("1")); });
     step("a11y-replaceText-all-undo", undo);
     expectSize(size, "the accessible insert, delete and replace, each undone");
+
+    // What a screen reader asks as the caret moves and what it may set: the
+    // character, word, sentence, line and paragraph at an offset in the
+    // middle (all digits: one word, one line), the neighbours, the whole
+    // value, the selection and the caret; again after an edit in the middle.
+    editInTheMiddle();
+    const std::pair<const char*, QAccessible::TextBoundaryType> boundaries[] = {
+        {"char", QAccessible::CharBoundary},         {"word", QAccessible::WordBoundary},
+        {"sentence", QAccessible::SentenceBoundary}, {"line", QAccessible::LineBoundary},
+        {"paragraph", QAccessible::ParagraphBoundary},
+    };
+    int from = 0, to = 0;
+    for (const auto& [boundaryName, boundary] : boundaries) {
+        const std::string name = std::string("a11y-textAtOffset-") + boundaryName;
+        step(name.c_str(), [&, boundary = boundary] { read = text->textAtOffset(middle, boundary, &from, &to); });
+    }
+    for (const auto& [boundaryName, boundary] : {boundaries[0], boundaries[1]}) {
+        const std::string before = std::string("a11y-textBeforeOffset-") + boundaryName;
+        step(before.c_str(), [&, boundary = boundary] { read = text->textBeforeOffset(middle, boundary, &from, &to); });
+        const std::string after = std::string("a11y-textAfterOffset-") + boundaryName;
+        step(after.c_str(), [&, boundary = boundary] { read = text->textAfterOffset(middle, boundary, &from, &to); });
+    }
+    int count = 0;
+    step("a11y-characterCount", [&] { count = text->characterCount(); });
+    if (count != size + 1) {
+        std::fprintf(stderr, "accessible characterCount gave %d\n", count);
+        return 1;
+    }
+    step("a11y-value", [&] { read = accessible->text(QAccessible::Value); });
+    step("a11y-attributes", [&] { read = text->attributes(middle, &from, &to); });
+    step("a11y-setCursorPosition", [&] { text->setCursorPosition(middle); });
+    step("a11y-setSelection", [&] { text->setSelection(0, middle, middle + 100); });
+    step("a11y-selection", [&] { text->selection(0, &from, &to); });
+    step("a11y-scrollToSubstring", [&] { text->scrollToSubstring(static_cast<int>(size) - 10, static_cast<int>(size)); });
+    undoTheEdit();
+    step("a11y-setValue", [&] { accessible->setText(QAccessible::Value, QStringLiteral("1")); });
+    expectSize(1, "the accessible value set");
+    step("a11y-setValue-undo", undo);
+    expectSize(size, "the accessible value set, undo");
+
+    // Selecting, dragging and pasting with the mouse: a press-and-sweep
+    // across the box, a triple click, a drag of the whole text out of the
+    // box (cancelled once it has started, as Esc does) and, where the desktop
+    // has a primary selection, a middle-click paste of it.
+    const int y = w->height() / 2;
+    sendKey(w, Qt::Key_End, Qt::NoModifier); // nothing selected: the press starts a selection, not a drag
+    step("mouse-select", [&] {
+        sendMouse(w, QEvent::MouseButtonPress, QPoint(6, y), Qt::LeftButton);
+        sendMouse(w, QEvent::MouseMove, QPoint(w->width() - 6, y), Qt::LeftButton);
+        sendMouse(w, QEvent::MouseButtonRelease, QPoint(w->width() - 6, y), Qt::NoButton);
+    });
+    step("triple-click", [&] {
+        sendDoubleClick(w, QPoint(w->width() / 2, y));
+        sendClick(w, QPoint(w->width() / 2, y));
+    });
+    step("drag-start", [&] {
+        const QPoint at(w->width() / 2, y);
+        sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        // Esc to the window, once the drag's own loop runs (where the
+        // platform has one), as the window system delivers it.
+        QTimer::singleShot(0, w, [w] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w->window()->windowHandle(), &escape);
+        });
+        sendMouse(w, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 4, 0), Qt::LeftButton);
+        sendMouse(w, QEvent::MouseButtonRelease, at + QPoint(QApplication::startDragDistance() + 4, 0),
+                  Qt::NoButton);
+    });
+    expectSize(size, "a drag, cancelled");
+    if (QApplication::clipboard()->supportsSelection()) {
+        sendKey(w, Qt::Key_A, Qt::ControlModifier); // the whole text becomes the primary selection
+        step("middle-click-paste", [&] {
+            const QPoint at(w->width() - 4, y);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::MiddleButton,
+                              Qt::MiddleButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)),
+                                Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &release);
+        });
+        expectSize(2 * size, "a middle-click paste of the whole text");
+        step("middle-click-paste-undo", undo);
+        expectSize(size, "a middle-click paste, undo");
+    } else {
+        std::printf("skip middle-click-paste this platform has no primary selection\n");
+    }
+
+    // The line-deleting keys, where the platform binds them (Ctrl+K and
+    // Ctrl+U on X11): from the start, everything goes to the clipboard.
+    const std::pair<const char*, QKeySequence::StandardKey> lineKeys[] = {
+        {"delete-end-of-line", QKeySequence::DeleteEndOfLine},
+        {"delete-complete-line", QKeySequence::DeleteCompleteLine},
+    };
+    for (const auto& [name, standardKey] : lineKeys) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(standardKey);
+        if (bindings.isEmpty()) {
+            std::printf("skip %s this platform binds no key to it\n", name);
+            continue;
+        }
+        const QKeyCombination combination = bindings.first()[0];
+        sendKey(w, Qt::Key_Home, Qt::NoModifier);
+        step(name, key(combination.key(), combination.keyboardModifiers()));
+        expectSize(0, name);
+        step((std::string(name) + "-undo").c_str(), undo);
+        expectSize(size, name);
+    }
+
+    // The box's context menu, opened with the mouse each time, and each of
+    // its entries chosen: the time runs from the click that opens it until
+    // it is painted, or until the chosen entry's edit is painted.
+    const auto chooseFromMenu = [&](const char* entry) {
+        return [&, entry] {
+            const QPoint at(w->width() / 2, y);
+            QContextMenuEvent open(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+            QApplication::sendEvent(w, &open);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                std::fprintf(stderr, "the context menu did not open\n");
+                std::exit(1);
+            }
+            menu->repaint();
+            if (entry != nullptr) {
+                auto* action = menu->findChild<QAction*>(QString::fromLatin1(entry));
+                if (action == nullptr || !action->isEnabled()) {
+                    std::fprintf(stderr, "the context menu has no enabled %s\n", entry);
+                    std::exit(1);
+                }
+                action->trigger();
+            }
+            menu->close();
+        };
+    };
+    // Opened with the whole of a text in pieces on the clipboard, which the
+    // menu asks for to offer Paste.
+    editInTheMiddle();
+    sendKey(w, Qt::Key_A, Qt::ControlModifier);
+    sendKey(w, Qt::Key_C, Qt::ControlModifier);
+    step("menu-open", chooseFromMenu(nullptr));
+    // That copy, pasted at the end: the clipboard's pieces become one text.
+    sendKey(w, Qt::Key_End, Qt::NoModifier);
+    step("paste-a-copy-of-edited-text", key(Qt::Key_V, Qt::ControlModifier));
+    expectSize(2 * (size + 1), "a paste of the edited text's copy");
+    step("paste-a-copy-of-edited-text-undo", undo);
+    undoTheEdit();
+    sendKey(w, Qt::Key_Home, Qt::NoModifier); // nothing selected, so Select All is offered
+    step("menu-select-all", chooseFromMenu("select-all"));
+    step("menu-copy", chooseFromMenu("edit-copy"));
+    step("menu-cut", chooseFromMenu("edit-cut"));
+    expectSize(0, "the menu's Cut");
+    step("menu-undo", chooseFromMenu("edit-undo"));
+    expectSize(size, "the menu's Cut, Undo");
+    step("menu-redo", chooseFromMenu("edit-redo"));
+    expectSize(0, "the menu's Cut, Undo, Redo");
+    step("menu-undo-again", chooseFromMenu("edit-undo"));
+    sendKey(w, Qt::Key_Home, Qt::NoModifier); // nothing selected, so Select All is offered
+    step("menu-select-all-2", chooseFromMenu("select-all"));
+    step("menu-delete", chooseFromMenu("edit-delete"));
+    expectSize(0, "the menu's Delete");
+    step("menu-delete-undo", chooseFromMenu("edit-undo"));
+    sendKey(w, Qt::Key_Home, Qt::NoModifier); // nothing selected, so Select All is offered
+    step("menu-select-all-3", chooseFromMenu("select-all"));
+    step("menu-paste", chooseFromMenu("edit-paste"));
+    expectSize(size, "the menu's Paste over everything");
+    step("menu-paste-undo", chooseFromMenu("edit-undo"));
+    expectSize(size, "the menu's Paste, Undo");
+
+    // Leaving the box and coming back with the keyboard, and the buttons
+    // whose handlers write w: the conversion replaces the text, the clear
+    // empties it; the text is pasted again after each.
+    // The closed menu hands the activation back, as a desktop does.
+    window.activateWindow();
+    w->setFocus(Qt::PopupFocusReason);
+    QCoreApplication::processEvents();
+    step("tab-out", key(Qt::Key_Tab));
+    QWidget* next = QApplication::focusWidget();
+    if (next == nullptr || next == w) {
+        std::fprintf(stderr, "Tab did not move the focus out of w (%s)\n", next == nullptr ? "none" : "w");
+        return 1;
+    }
+    step("tab-in", [&] { sendKey(next, Qt::Key_Backtab, Qt::ShiftModifier); });
+    if (QApplication::focusWidget() != w) {
+        std::fprintf(stderr, "Shift+Tab did not come back to w\n");
+        return 1;
+    }
+    const auto clickButton = [&](const char* name) {
+        auto* button = window.findChild<QWidget*>(QString::fromLatin1(name));
+        if (button == nullptr) {
+            std::fprintf(stderr, "no button %s\n", name);
+            std::exit(1);
+        }
+        return [button] { sendClick(button, button->rect().center()); };
+    };
+    const auto pasteAgain = [&] {
+        sendClick(w, w->rect().center());
+        sendKey(w, Qt::Key_A, Qt::ControlModifier);
+        sendKey(w, Qt::Key_V, Qt::ControlModifier);
+        expectSize(size, "a paste after a button");
+    };
+    // Empty inputs are filled with 0 on the first click, converted on the next.
+    step("Command1-fills-its-inputs", clickButton("Command1"));
+    expectSize(size, "the conversion's first click");
+    step("Command1-converts-over-it", clickButton("Command1"));
+    if (characters() >= size) {
+        std::fprintf(stderr, "the conversion left %lld characters in w\n", static_cast<long long>(characters()));
+        return 1;
+    }
+    pasteAgain();
+    step("Command6-clears-it", clickButton("Command6"));
+    expectSize(0, "the clear");
+    pasteAgain();
 
     // Idle with the caret in w: only the caret's blink runs. What the key
     // left to do is done first.
@@ -319,6 +559,7 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
 struct Result {
     long long size = 0;
     std::vector<std::pair<std::string, double>> steps;
+    std::vector<std::pair<std::string, std::string>> skipped; // step, why this platform cannot take it
     double idlePercent = 0, peakMb = 0, growthMb = 0;
     std::string notes;
 };
@@ -359,8 +600,11 @@ bool runChild(const char* self, long long size, double idleSeconds, Result& resu
         at = end + 1;
         char name[128];
         double a = 0, b = 0;
+        int reasonAt = 0;
         if (std::sscanf(line.c_str(), "step %127s %lf", name, &a) == 2)
             result.steps.emplace_back(name, a);
+        else if (std::sscanf(line.c_str(), "skip %127s %n", name, &reasonAt) == 1 && reasonAt > 0)
+            result.skipped.emplace_back(name, line.substr(static_cast<std::size_t>(reasonAt)));
         else if (std::sscanf(line.c_str(), "idle %lf", &a) == 1)
             idle = true, result.idlePercent = a;
         else if (std::sscanf(line.c_str(), "peak %lf %lf", &a, &b) == 2)
@@ -396,8 +640,9 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    std::printf("Huge text in w (platform %s; idle measured over %.1f s)\n", std::getenv("QT_QPA_PLATFORM"),
-                idleSeconds);
+    const bool screenReader = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
+    std::printf("Huge text in w (platform %s%s; idle measured over %.1f s)\n", std::getenv("QT_QPA_PLATFORM"),
+                screenReader ? ", with a screen reader's AT-SPI bridge on" : "", idleSeconds);
     bool ok = true;
     std::vector<Result> results;
     for (const long long size : sizes) {
@@ -440,6 +685,8 @@ int main(int argc, char** argv)
         allSteps = allSteps && met;
         std::printf("  %s\n", verdict(met));
     }
+    for (const auto& [name, why] : largest.skipped)
+        std::printf("%-30s not measured: %s\n", name.c_str(), why.c_str());
     std::printf("%-30s", "idle CPU %");
     for (const Result& r : results)
         std::printf(" %12.2f", r.idlePercent);
@@ -457,6 +704,9 @@ int main(int argc, char** argv)
 
     if (largest.size == 10'000'000) {
         std::printf("\n10 M: every step above within 50 ms: %s\n", verdict(allSteps && !largest.steps.empty()));
+        if (!largest.skipped.empty())
+            std::printf("10 M: %zu step(s) not measured on this platform (listed above); the X11 run measures them\n",
+                        largest.skipped.size());
         std::printf("10 M: idle CPU with the caret in w about 0 (below 1 %%): %.2f %%  %s\n",
                     largest.idlePercent, verdict(largest.idlePercent < 1.0));
         std::printf("10 M: peak memory after the whole sequence below 200 MB: %.1f MB  %s\n", largest.peakMb,

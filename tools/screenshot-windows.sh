@@ -31,18 +31,12 @@ sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(( (WIDTH - 696) / 2 ))
 caption=$(( HEIGHT - 548 - border ))
-# Positions in pixels within the client area: the centre of each control, from
-# its twips in layout/Form1Layout.h divided by 15 (as tools/screenshot.sh).
+# X, Y within the client area (tools/screenshot-steps.sh).
 at() { xdotool mousemove --window "$window" $(( $1 + border )) $(( $2 + caption )); }
 type_into() { at "$1" "$2"; xdotool click 1; sleep 0.6; xdotool type --delay 80 "$3"; }
 click_at() { at "$1" "$2"; xdotool click 1; sleep 0.5; }
-# Upper panel: 23° 30' 15'' + 0,5 and 38° 4' 37'' + 0.
-type_into 192 88 23;  type_into 260 88 30;  type_into 326 88 15;  type_into 524 88 0,5
-type_into 192 152 38; type_into 260 152 4;  type_into 326 152 37; type_into 524 154 0
-click_at 296 200      # ΜΕΤΑΤΡΟΠΗ  1 >>
-# Lower panel: 180,2 and 12,3456 decimal degrees.
-type_into 288 352 180,2; type_into 288 400 12,3456
-click_at 312 440      # ΜΕΤΑΤΡΟΠΗ 2 >>
+. "$root/tools/screenshot-steps.sh"
+fill_in_and_convert
 xdotool mousemove 1200 1000
 sleep 1
 mkdir -p "$(dirname "$output")"

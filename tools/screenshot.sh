@@ -34,21 +34,15 @@ trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
 sleep 1
 
-# Positions in pixels within the client area: the centre of each control, from
-# its twips in layout/Form1Layout.h divided by 15.
+# X, Y within the client area (tools/screenshot-steps.sh).
 type_into() { # x y text
   xdotool mousemove --window "$window" "$1" "$2" click 1
   xdotool type --delay 20 "$3"
 }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 
-# Upper panel: 23° 30' 15'' + 0,5 and 38° 4' 37'' + 0.
-type_into 192 88 23;  type_into 260 88 30;  type_into 326 88 15;  type_into 524 88 0,5
-type_into 192 152 38; type_into 260 152 4;  type_into 326 152 37; type_into 524 154 0
-click_at 296 200      # ΜΕΤΑΤΡΟΠΗ  1 >>
-# Lower panel: 180,2 and 12,3456 decimal degrees.
-type_into 288 352 180,2; type_into 288 400 12,3456
-click_at 312 440      # ΜΕΤΑΤΡΟΠΗ 2 >>
+. "$(dirname "$0")/screenshot-steps.sh"
+fill_in_and_convert
 # The pointer away from the controls, so that no button is drawn hovered.
 xdotool mousemove 1000 750
 sleep 0.5

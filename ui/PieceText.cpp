@@ -36,15 +36,15 @@ QString PieceText::mid(qsizetype position, qsizetype length) const
         return first.buffer->mid(first.start + offset, length); // shared when it is the whole string
     if (length == m_size)
         return joined();
-    QString joined;
-    joined.reserve(length);
+    QString range;
+    range.reserve(length);
     for (; length > 0; ++index, offset = 0) {
         const Piece& piece = m_pieces[index];
         const qsizetype taken = std::min(length, piece.length - offset);
-        joined.append(QStringView(*piece.buffer).sliced(piece.start + offset, taken));
+        range.append(QStringView(*piece.buffer).sliced(piece.start + offset, taken));
         length -= taken;
     }
-    return joined;
+    return range;
 }
 
 QString PieceText::joined() const

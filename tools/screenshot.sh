@@ -31,7 +31,9 @@ env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= 
 app=$!
 trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
+# The first start right after this script's packages were installed has
+# taken over 20 s to show the window.
+window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
 sleep 1
 
 # X, Y within the client area (tools/screenshot-steps.sh).

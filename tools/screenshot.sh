@@ -23,17 +23,22 @@ fi
 # openbox keeps its log and session files in a folder of its own here, so that
 # nothing is left in the user's home.
 scratch=$(mktemp -d)
-XDG_CACHE_HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_DATA_HOME=$scratch openbox >/dev/null 2>&1 &
+XDG_CACHE_HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_DATA_HOME=$scratch \
+  openbox --startup "touch '$scratch/wm-ready'" >/dev/null 2>&1 &
 wm=$!
+# The program starts once openbox manages the screen: a window mapped while
+# openbox was still starting was sometimes left unmapped, never shown.
+for _ in $(seq 100); do
+  [[ -e $scratch/wm-ready ]] && break
+  sleep 0.1
+done
 # On this display whatever desktop the script was started from: X11, never
 # the user's Wayland session.
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
 app=$!
 trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-# The first start right after this script's packages were installed has
-# taken over 20 s to show the window.
-window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
 sleep 1
 
 # X, Y within the client area (tools/screenshot-steps.sh).

@@ -3,7 +3,7 @@
 # `make test` on a fresh Debian release, as a new user meets it: builds a
 # minimal root of the release with debootstrap (--variant=minbase) in a folder
 # of the build tree (build-debian13/ for trixie), adds only the packages that
-# README.md ("Set-up and the first run") says a machine starts with, puts a
+# docs/BUILDING.md ("Set-up and the first run") says a machine starts with, puts a
 # clean copy of the checkout's HEAD in it (uncommitted changes are not part of
 # it), and runs `make test` there as root, in a chroot. Then it makes the
 # Debian package there, installs it and starts the program; a package built
@@ -28,7 +28,7 @@ set -euo pipefail
 # so that editing it during a run leaves that run alone.
 {
 
-# What README.md says a fresh machine has: g++, CMake, make, GoogleTest and
+# What docs/BUILDING.md says a fresh machine has: g++, CMake, make, GoogleTest and
 # Google Benchmark, git to fetch the sources, sudo.
 START_PACKAGES=(g++ cmake make git googletest libgtest-dev libgmock-dev libbenchmark-dev sudo)
 

@@ -82,8 +82,9 @@ def slug(heading):
     """GitHub's anchor for a heading: lower case, every character that is not
     a letter, a mark, a decimal or letter number, a connector, a hyphen or a
     space removed, and each space made a hyphen (runs are not merged). Each
-    character is lowered on its own, as GitHub does: a final capital sigma
-    becomes σ, not ς."""
+    character is lowered on its own, with no rule for its context (a final
+    capital sigma becomes σ), so a heading whose anchor differs by that rule
+    should not be linked to."""
     kept = []
     for ch in heading:
         lower = ch.lower()

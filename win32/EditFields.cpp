@@ -2,6 +2,7 @@
 #include "win32/EditFields.h"
 
 #include "logic/Failure.h"
+#include "win32/ControlClasses.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ void EditFields::setText(logic::Field field, std::u16string text)
 {
     const HWND edit = m_edits[static_cast<std::size_t>(field)];
     const std::wstring wide(text.begin(), text.end());
-    if (edit == nullptr || !SetWindowTextW(edit, wide.c_str()))
+    if (edit == nullptr || !callSystemEdit(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())))
         throw logic::Failure("cannot write a text box");
 }
 

@@ -3,7 +3,9 @@
 
 // The field model over the window's EDIT controls: a read is the control's
 // text as it stands, a write replaces it whole, whatever the box's limit
-// (which binds the user only).
+// (which binds the user only). A write goes to the system EDIT's own
+// procedure, past the admission rule that the window applies to writes from
+// outside its own code.
 
 #include "logic/Fields.h"
 

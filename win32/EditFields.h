@@ -3,13 +3,17 @@
 
 // The field model over the window's EDIT controls: a read is the control's
 // text as it stands, a write replaces it whole, whatever the box's limit
-// (which binds the user only).
+// (which binds the user only). A write goes to the system EDIT's own
+// procedure, past the admission rule that the window applies to writes from
+// outside its own code.
 
 #include "logic/Fields.h"
 
 #include <windows.h>
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace win32 {
 
@@ -25,5 +29,8 @@ private:
 
 // The text of any window, as UTF-16.
 std::u16string windowText(HWND window);
+
+// A UTF-8 text (the logic's reports) as UTF-16, for the system's wide calls.
+std::wstring fromUtf8(std::string_view text);
 
 } // namespace win32

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/Form1Window.h"
 
+#include "layout/Presentation.h"
+#include "logic/ClickDispatch.h"
 #include "logic/TextAdmission.h"
-#include "win32/ClickDispatch.h"
+#include "win32/Com.h"
+#include "win32/ControlClasses.h"
 #include "win32/ControlIds.h"
 #include "win32/Pictures.h"
 #include "win32/SpokenTexts.h"
@@ -12,7 +15,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cmath>
+#include <span>
 #include <string>
 
 namespace win32 {
@@ -22,7 +25,6 @@ namespace {
 constexpr wchar_t kPictureClass[] = L"dmsconv.PictureBox";
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
-constexpr int kPointsPerInch = 72;
 // The space between a text box's sunken border and its text, at 96 dpi, as
 // the Qt window's line edits keep it. The EDIT's own default, taken from the
 // font, is wider and would hide the first digit of a full two-digit box.
@@ -35,37 +37,7 @@ std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), 
 
 COLORREF toColorRef(layout::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
-const layout::FontDesign& effectiveFont(const layout::ControlRow& row)
-{
-    return row.font.face.empty() ? layout::kForm1.font : row.font;
-}
-
-bool sameFont(const layout::FontDesign& x, const layout::FontDesign& y)
-{
-    return x.face == y.face && x.points == y.points && x.weight == y.weight;
-}
-
 Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
-
-// The EDIT and BUTTON classes' own procedures, to which the subclassed
-// controls pass on what they do not handle themselves; one per class, the
-// same for every control of it. The controls are subclassed by replacing
-// their procedure, not with SetWindowSubclass: its DefSubclassProc looks its
-// data up with GetProp on every message, and under Wine each lookup is a
-// round trip to the Wine server, about 600 of them before the window's
-// first frame.
-WNDPROC g_editClassProc = nullptr;
-WNDPROC g_buttonClassProc = nullptr;
-
-WNDPROC subclass(HWND control, WNDPROC procedure)
-{
-    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-}
-
-LRESULT editDefault(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return CallWindowProcW(g_editClassProc, edit, message, wParam, lParam);
-}
 
 // The table row of a control, from its ID; kControlCount when it has none.
 std::size_t rowIndexOf(HWND control)
@@ -93,7 +65,8 @@ void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi)
                   picture.pixels, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc)
+void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc, WNDPROC editProc,
+                     WNDPROC buttonProc)
 {
     static const bool registered = [=] {
         WNDCLASSEXW form{};
@@ -110,7 +83,8 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc)
         picture.lpfnWndProc = pictureProc;
         picture.hIcon = picture.hIconSm = nullptr;
         picture.lpszClassName = kPictureClass;
-        return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0;
+        return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0
+               && registerControlClasses(instance, editProc, buttonProc);
     }();
     (void)registered;
 }
@@ -120,7 +94,8 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc)
 Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken)
     : m_form(m_fields, decimalSeparator), m_greekSpoken(greekSpoken)
 {
-    registerClasses(instance, &Form1Window::windowProc, &Form1Window::pictureProc);
+    registerClasses(instance, &Form1Window::windowProc, &Form1Window::pictureProc, &Form1Window::editProc,
+                    &Form1Window::buttonProc);
     // One brush per distinct colour that the window paints with.
     auto addBrush = [this](layout::Rgb rgb) {
         const COLORREF colour = toColorRef(rgb);
@@ -166,8 +141,7 @@ Form1Window::~Form1Window()
     // The controls go with the window, before the brushes and fonts they use.
     if (m_hwnd != nullptr && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
-    if (m_comEntered)
-        CoUninitialize();
+    // Then the thread leaves the COM apartment it entered, if it did (m_com).
 }
 
 void Form1Window::show(int showCommand)
@@ -200,25 +174,17 @@ const layout::ControlRow* Form1Window::rowOf(HWND control) const
 
 void Form1Window::createControls()
 {
-    // The z-order is the Tab order for the dialog manager: the controls that
-    // take the focus are created first, in ascending TabIndex (each new child
-    // goes beneath the ones before it), so that Tab and Shift+Tab follow the
-    // table. The labels come after them, beneath every one of them, the label
-    // with the higher TabIndex above a lower one. Where a text box and a
-    // picture box overlap (one pixel column at e and w), the one first in
-    // the Tab order is drawn above.
-    std::vector<std::size_t> order(layout::kControlCount);
-    for (std::size_t n = 0; n < order.size(); ++n)
-        order[n] = n;
-    std::sort(order.begin(), order.end(), [](std::size_t x, std::size_t y) {
-        const layout::ControlRow& a = layout::kControls[x];
-        const layout::ControlRow& b = layout::kControls[y];
-        const bool aLabel = a.kind == layout::Kind::Label;
-        const bool bLabel = b.kind == layout::Kind::Label;
-        if (aLabel != bLabel)
-            return bLabel;
-        return aLabel ? a.tabIndex > b.tabIndex : a.tabIndex < b.tabIndex;
-    });
+    // Each new child goes beneath the ones before it, and the dialog
+    // manager's Tab order is the z-order from the top: the controls that
+    // take the focus are created first, in the table's focus order, so that
+    // Tab and Shift+Tab follow it. The labels come after them, beneath every
+    // one of them, from the top of their layer down. Among the controls that
+    // take the focus, the z-order can thus not also be the stacking order:
+    // where a text box and a picture box overlap (one pixel column at e and
+    // w), the one first in the Tab order is drawn above.
+    std::vector<std::size_t> order(layout::kTabOrder.begin(), layout::kTabOrder.end());
+    const auto labelsUpwards = std::span(layout::kStackingOrder).first(layout::kControlCount - layout::kTabStopCount);
+    order.insert(order.end(), labelsUpwards.rbegin(), labelsUpwards.rend());
 
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
     constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
@@ -230,18 +196,16 @@ void Form1Window::createControls()
         switch (row.kind) {
         case layout::Kind::TextBox: {
             const logic::Field field = layout::fieldOf(row);
-            control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", wide(logic::info(field).initialText).c_str(),
+            control = CreateWindowExW(WS_EX_CLIENTEDGE, kEditClass, wide(logic::info(field).initialText).c_str(),
                                       kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, x, y, width, height, m_hwnd,
                                       id, instance, nullptr);
             m_fields.bind(field, control);
-            g_editClassProc = subclass(control, &Form1Window::editProc);
             syncNativeLimit(control, row, logic::info(field).initialText);
             break;
         }
         case layout::Kind::Button:
-            control = CreateWindowExW(0, L"BUTTON", wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
+            control = CreateWindowExW(0, kButtonClass, wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
                                       x, y, width, height, m_hwnd, id, instance, nullptr);
-            g_buttonClassProc = subclass(control, &Form1Window::buttonProc);
             break;
         case layout::Kind::Picture:
             control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, x, y, width, height, m_hwnd, id,
@@ -266,13 +230,13 @@ void Form1Window::makeFonts()
     m_fonts.clear();
     std::vector<const layout::FontDesign*> designs;
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::FontDesign& design = effectiveFont(layout::kControls[n]);
-        auto found = std::find_if(designs.begin(), designs.end(), [&](const auto* known) { return sameFont(*known, design); });
+        const layout::FontDesign& design = layout::effectiveFont(layout::kControls[n]);
+        auto found = std::find_if(designs.begin(), designs.end(), [&](const auto* known) { return *known == design; });
         if (found == designs.end()) {
             // Sizes in pixels at 96 dpi, as the Qt window sets them, then
             // scaled to the window's DPI; every face asks for Greek letters.
-            const int pixels = static_cast<int>(std::lround(design.points * USER_DEFAULT_SCREEN_DPI / kPointsPerInch));
-            const bool monospace = design.face.starts_with(u"Courier");
+            const int pixels = layout::pointsToPixels(design.points);
+            const bool monospace = layout::isMonospace(design);
             m_fonts.emplace_back(CreateFontW(-MulDiv(pixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
                                              design.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                                              FALSE, GREEK_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -327,11 +291,9 @@ void Form1Window::applySpokenTexts()
     if (m_spokenTextsApplied || !m_controlsCreated)
         return;
     m_spokenTextsApplied = true;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    m_comEntered = SUCCEEDED(com);
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services))))
+    m_com.emplace(COINIT_APARTMENTTHREADED);
+    const auto services = createInstance<IAccPropServices>(CLSID_AccPropServices, IID_IAccPropServices);
+    if (!services)
         return;
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
         const layout::ControlRow& row = layout::kControls[n];
@@ -343,7 +305,6 @@ void Form1Window::applySpokenTexts()
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                  description.c_str());
     }
-    services->Release();
 }
 
 bool Form1Window::preTranslate(const MSG& message)
@@ -370,9 +331,8 @@ bool Form1Window::preTranslate(const MSG& message)
 void Form1Window::click(const layout::ControlRow& row)
 {
     // A failure costs one line on the debug output; the window goes on.
-    const logic::HandlerInfo& handler = logic::info(layout::handlerOf(row));
-    if (const auto report = runClick(handler.name, [this, &handler] { (m_form.*handler.run)(); }))
-        OutputDebugStringW(report->c_str());
+    if (const auto report = logic::dispatchClick(m_form, layout::handlerOf(row)))
+        OutputDebugStringW(fromUtf8(*report).c_str());
 }
 
 void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row)
@@ -396,28 +356,48 @@ void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row, std:
     SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
 }
 
-void Form1Window::insertTyped(HWND edit, const layout::ControlRow& row, std::u16string_view insertion, bool typed,
-                              LPARAM lParam)
+std::u16string_view Form1Window::admittedAtSelection(HWND edit, const layout::ControlRow& row,
+                                                    std::u16string_view insertion) const
 {
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::u16string current = windowText(edit);
-    const int limit = logic::info(layout::fieldOf(row)).maxLength;
-    const std::u16string_view admitted = logic::admitted(current, start, end, insertion, limit);
-    if (admitted.empty())
-        return;
+    return logic::admitted(windowText(edit), start, end, insertion, logic::info(layout::fieldOf(row)).maxLength);
+}
+
+template <typename Insert>
+void Form1Window::pastNativeLimit(HWND edit, const layout::ControlRow& row, Insert insert)
+{
     SendMessageW(edit, EM_SETLIMITTEXT, kNoNativeLimit, 0);
-    if (typed) {
-        // A typed character goes in whole or not at all, as the EDIT types it.
-        if (admitted.size() == insertion.size()) {
-            for (char16_t unit : admitted)
-                editDefault(edit, WM_CHAR, unit, lParam);
-        }
-    } else {
-        const std::wstring text(admitted.begin(), admitted.end());
-        editDefault(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    insert();
     syncNativeLimit(edit, row);
+}
+
+void Form1Window::replaceSelection(HWND edit, const layout::ControlRow& row, std::u16string_view insertion,
+                                   WPARAM canUndo)
+{
+    // An empty insertion deletes the selection; one of which nothing goes in
+    // changes nothing.
+    const std::u16string_view admitted = admittedAtSelection(edit, row, insertion);
+    if (admitted.empty() && !insertion.empty())
+        return;
+    const std::wstring text(admitted.begin(), admitted.end());
+    pastNativeLimit(edit, row,
+                    [&] { callSystemEdit(edit, EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(text.c_str())); });
+}
+
+LRESULT Form1Window::setTextFromOutside(HWND edit, const layout::ControlRow& row, std::u16string_view text)
+{
+    // As a user's replacement of the whole text: the first line, cut to the
+    // limit. A text of which nothing goes in (a line break first) changes
+    // nothing; an empty one empties the box.
+    const std::u16string current = windowText(edit);
+    const std::u16string_view admitted =
+        logic::admitted(current, 0, current.size(), text, logic::info(layout::fieldOf(row)).maxLength);
+    if (admitted.empty() && !text.empty())
+        return FALSE;
+    // WM_SETTEXT passes the EDIT's own limit by: the admission has set it.
+    const std::wstring whole(admitted.begin(), admitted.end());
+    return callSystemEdit(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole.c_str()));
 }
 
 LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlRow& row, UINT message, WPARAM wParam, LPARAM lParam)
@@ -426,7 +406,7 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlRow& row, UINT m
     case WM_CHAR: {
         const auto unit = static_cast<char16_t>(wParam);
         if (unit < 0x20 || unit == 0x7F) // editing keys: Backspace, Ctrl+A, Ctrl+V, ...
-            return editDefault(edit, message, wParam, lParam);
+            return callSystemEdit(edit, message, wParam, lParam);
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             m_pendingHighSurrogate = unit; // the character is whole with its second half
             return 0;
@@ -436,7 +416,13 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlRow& row, UINT m
             character.push_back(m_pendingHighSurrogate);
         m_pendingHighSurrogate = 0;
         character.push_back(unit);
-        insertTyped(edit, row, character, true, lParam);
+        // A typed character goes in whole or not at all, as the EDIT types it.
+        if (admittedAtSelection(edit, row, character).size() == character.size()) {
+            pastNativeLimit(edit, row, [&] {
+                for (char16_t half : character)
+                    callSystemEdit(edit, WM_CHAR, half, lParam);
+            });
+        }
         return 0;
     }
     case WM_PASTE: {
@@ -451,16 +437,25 @@ LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlRow& row, UINT m
             }
             CloseClipboard();
         }
-        insertTyped(edit, row, pasted, false, lParam);
+        if (!pasted.empty()) // nothing to paste: the selection stays
+            replaceSelection(edit, row, pasted, TRUE);
         return 0;
     }
+    // The window's own writes go to the EDIT's procedure directly
+    // (EditFields), whole; these come from outside its code: another
+    // program, an assistive technology's "set value", a test tool.
+    case WM_SETTEXT:
+        return setTextFromOutside(edit, row, lParam == 0 ? u"" : reinterpret_cast<const char16_t*>(lParam));
+    case EM_REPLACESEL:
+        replaceSelection(edit, row, lParam == 0 ? u"" : reinterpret_cast<const char16_t*>(lParam), wParam);
+        return 0;
     case WM_GETOBJECT:
         applySpokenTexts();
         break;
     default:
         break;
     }
-    return editDefault(edit, message, wParam, lParam);
+    return callSystemEdit(edit, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
@@ -468,7 +463,7 @@ LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, L
     Form1Window* window = windowOf(GetParent(edit));
     const std::size_t row = rowIndexOf(edit);
     if (window == nullptr || row == layout::kControlCount)
-        return editDefault(edit, message, wParam, lParam);
+        return callSystemEdit(edit, message, wParam, lParam);
     return window->handleEdit(edit, layout::kControls[row], message, wParam, lParam);
 }
 
@@ -478,7 +473,7 @@ LRESULT CALLBACK Form1Window::buttonProc(HWND button, UINT message, WPARAM wPara
         if (Form1Window* window = windowOf(GetParent(button)))
             window->applySpokenTexts();
     }
-    return CallWindowProcW(g_buttonClassProc, button, message, wParam, lParam);
+    return callSystemButton(button, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Form1Window::pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -565,7 +560,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         const HDC dc = reinterpret_cast<HDC>(wParam);
         SetBkColor(dc, toColorRef(*row->background));
-        SetTextColor(dc, toColorRef(row->foreground.value_or(layout::kDesignControlText)));
+        SetTextColor(dc, toColorRef(layout::textColour(*row).value_or(layout::kDesignControlText)));
         return reinterpret_cast<LRESULT>(brushFor(*row->background));
     }
     case WM_COMMAND: {

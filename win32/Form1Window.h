@@ -8,6 +8,7 @@
 // nothing.
 
 #include "logic/Form1.h"
+#include "win32/Com.h"
 #include "win32/EditFields.h"
 #include "win32/Gdi.h"
 #include "layout/Form1Layout.h"
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace win32 {
@@ -55,10 +57,17 @@ private:
     void applySpokenTexts();
     void paint();
     void click(const layout::ControlRow& row);
-    // A user's insertion (typed: one character, else a paste), through the
-    // admission rule.
-    void insertTyped(HWND edit, const layout::ControlRow& row, std::u16string_view insertion, bool typed,
-                     LPARAM lParam);
+    // What the admission rule lets through of an insertion at the selection.
+    std::u16string_view admittedAtSelection(HWND edit, const layout::ControlRow& row,
+                                            std::u16string_view insertion) const;
+    // Runs an insertion that the rule has let through with the EDIT's own
+    // limit lifted, then sets that limit again for the new text.
+    template <typename Insert>
+    void pastNativeLimit(HWND edit, const layout::ControlRow& row, Insert insert);
+    // A paste or an outside EM_REPLACESEL, through the admission rule.
+    void replaceSelection(HWND edit, const layout::ControlRow& row, std::u16string_view insertion, WPARAM canUndo);
+    // An outside WM_SETTEXT, through the admission rule.
+    LRESULT setTextFromOutside(HWND edit, const layout::ControlRow& row, std::u16string_view text);
     void syncNativeLimit(HWND edit, const layout::ControlRow& row);
     void syncNativeLimit(HWND edit, const layout::ControlRow& row, std::u16string_view text);
     int scaled(int twips) const;
@@ -75,7 +84,7 @@ private:
     bool m_greekSpoken;
     bool m_controlsCreated = false;
     bool m_spokenTextsApplied = false;
-    bool m_comEntered = false; // this window's thread entered a COM apartment for the spoken texts
+    std::optional<ComApartment> m_com; // entered for the spoken texts, when a screen reader first asks
 
     // One brush per distinct colour of the table, made once and deleted after
     // the controls are gone.

@@ -3,6 +3,7 @@
 // first turns to it, when it is moved to a monitor of another DPI, and
 // under a high-contrast colour scheme.
 
+#include "win32/Com.h"
 #include "win32/ControlIds.h"
 #include "win32/Form1Window.h"
 #include "layout/Form1Layout.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,6 +218,56 @@ TEST(Form1Window, FixedBackgroundsKeepTheirTextColourUnderAHighContrastScheme)
                 << name << ": its text is not in the colour it was designed with";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The role an accessibility client finds in a window's client area.
+long accessibleRole(HWND window)
+{
+    void* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, &object)))
+        return -1;
+    const win32::ComPtr<IAccessible> accessible(static_cast<IAccessible*>(object));
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    return SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4 ? role.lVal : -1;
+}
+
+// The text boxes and buttons are the system's EDIT and BUTTON under window
+// classes of the program's own; to an accessibility client they are what a
+// plain EDIT and BUTTON are. Windows's accessibility proxies find the system
+// class through a superclass (RealGetWindowClass); Wine's (8.0) do not, and
+// announce a superclassed EDIT as a plain client area.
+TEST(Form1Window, ControlsKeepTheRolesOfTheSystemClasses)
+{
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+        GTEST_SKIP() << "Wine's RealGetWindowClass gives a superclass's own name";
+    win32::ComApartment apartment(COINIT_APARTMENTTHREADED);
+    win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
+    ASSERT_NE(window.hwnd(), nullptr);
+    const std::pair<layout::Kind, const wchar_t*> kinds[] = {{layout::Kind::TextBox, L"EDIT"},
+                                                             {layout::Kind::Button, L"BUTTON"}};
+    for (const auto& [kind, systemClass] : kinds) {
+        const HWND control = GetDlgItem(window.hwnd(), win32::controlId(firstRowOf(kind)));
+        const HWND plain = CreateWindowExW(0, systemClass, L"", WS_CHILD, 0, 0, 10, 10, window.hwnd(), nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
+        EXPECT_EQ(accessibleRole(control), accessibleRole(plain)) << "row " << firstRowOf(kind);
+        EXPECT_NE(accessibleRole(control), -1);
+        DestroyWindow(plain);
+    }
+}
+
+// A failed click's report reaches the debug output with its Greek intact.
+TEST(ClickReport, IsDecodedFromUtf8ForTheDebugOutput)
+{
+    EXPECT_EQ(win32::fromUtf8("dmsconv: Command2_Click failed: σφάλμα\n"),
+              L"dmsconv: Command2_Click failed: σφάλμα\n");
+    EXPECT_EQ(win32::fromUtf8(""), L"");
 }
 
 } // namespace

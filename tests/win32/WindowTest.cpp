@@ -23,8 +23,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -570,6 +572,101 @@ TEST(Paste, StopsAtTheLimit)
     press('V', VK_CONTROL);
     settle();
     EXPECT_EQ(text(u"b"), L"12");
+}
+
+// ------------------------------------------------------------ writes from outside
+
+// Another program's WM_SETTEXT or EM_REPLACESEL (an assistive technology's
+// "set value", a test tool) goes in as a user's insertion does: its first
+// line, cut to the room the box's limit leaves. The window's own writes are
+// not bound by this (see the conversion below and the click cases above).
+enum class Outside { SetText, ReplaceSelection };
+
+LRESULT sendText(std::u16string_view name, UINT message, WPARAM wParam, const std::wstring& text)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control(name), message, wParam, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+// Writes `text` over the box's whole text: set, or selected and replaced.
+void writeFromOutside(Outside how, std::u16string_view name, const std::wstring& text)
+{
+    if (how == Outside::SetText) {
+        sendText(name, WM_SETTEXT, 0, text);
+        return;
+    }
+    SendMessageTimeoutW(control(name), EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, nullptr);
+    sendText(name, EM_REPLACESEL, TRUE, text);
+}
+
+struct OutsideCase {
+    const char* name;
+    std::u16string_view box;
+    std::u16string_view before;  // the box's text first (comma text)
+    std::u16string_view written; // comma text
+    std::u16string_view after;
+};
+
+const OutsideCase kOutsideCases[] = {
+    {"OverLongIntoATwoCharacterBox", u"b", u"", u"12345", u"12"},
+    {"LineBreakIntoALimitedBox", u"b", u"", u"7\r\n8", u"7"},
+    {"OverLongDecimalCutToTheLimit", u"d", u"", u"0,123456789012345678", u"0,123456789012345"},
+    {"OnlyALineBreakChangesNothing", u"b", u"5", u"\n8", u"5"},
+    {"EmptyTextEmptiesTheBox", u"b", u"5", u"", u""},
+    {"OverLongIntoTheBoxWithoutALimit", u"w", u"", u"12,3456789012345678901234567890",
+     u"12,3456789012345678901234567890"},
+    {"LineBreakIntoTheBoxWithoutALimit", u"w", u"", u"7\n8", u"7"},
+};
+
+void PrintTo(Outside how, std::ostream* out) { *out << (how == Outside::SetText ? "WM_SETTEXT" : "EM_REPLACESEL"); }
+void PrintTo(const OutsideCase& c, std::ostream* out) { *out << c.name; }
+
+class OutsideWrite : public testing::TestWithParam<std::tuple<Outside, OutsideCase>> {};
+
+TEST_P(OutsideWrite, GoesThroughTheRuleOfTyping)
+{
+    const auto& [how, c] = GetParam();
+    emptyBothPanels();
+    sendText(c.box, WM_SETTEXT, 0, localised(c.before));
+    ASSERT_EQ(text(c.box), localised(c.before));
+    writeFromOutside(how, c.box, localised(c.written));
+    EXPECT_EQ(text(c.box), localised(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutsideWrite,
+                         testing::Combine(testing::Values(Outside::SetText, Outside::ReplaceSelection),
+                                          testing::ValuesIn(kOutsideCases)),
+                         [](const testing::TestParamInfo<std::tuple<Outside, OutsideCase>>& info) {
+                             return std::string(std::get<0>(info.param) == Outside::SetText ? "WM_SETTEXT_"
+                                                                                            : "EM_REPLACESEL_")
+                                    + std::get<1>(info.param).name;
+                         });
+
+// A selection replaced from outside takes only the room that the text
+// around it leaves.
+TEST(OutsideWrite, ReplacedSelectionKeepsTheTextAroundIt)
+{
+    emptyBothPanels();
+    sendText(u"a", WM_SETTEXT, 0, L"19");
+    SendMessageTimeoutW(control(u"a"), EM_SETSEL, 1, 1, SMTO_ABORTIFHUNG, 5000, nullptr);
+    sendText(u"a", EM_REPLACESEL, TRUE, L"2345");
+    EXPECT_EQ(text(u"a"), L"129");
+}
+
+// The inputs set from outside, the handler's result longer than its box's
+// limit is still written whole, and the box then takes no more from outside.
+TEST(OutsideWrite, ConversionResultStaysWhole)
+{
+    emptyBothPanels();
+    sendText(u"f2", WM_SETTEXT, 0, localised(u"23,51"));
+    click(u"Command2");
+    const std::wstring result = localised(u"5,6843418860808E-12");
+    ASSERT_TRUE(eventually([&] { return text(u"j2") == result; })) << "j2 holds \"" << utf8(text(u"j2")) << '"';
+    SendMessageTimeoutW(control(u"j2"), EM_SETSEL, result.size(), result.size(), SMTO_ABORTIFHUNG, 5000, nullptr);
+    sendText(u"j2", EM_REPLACESEL, TRUE, L"9");
+    EXPECT_EQ(text(u"j2"), result);
 }
 
 } // namespace

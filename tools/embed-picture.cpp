@@ -7,11 +7,8 @@
 //   embed-picture INPUT FUNCTION OUTPUT.cpp
 //   embed-picture --dib INPUT FUNCTION OUTPUT.cpp
 //
-// An opaque picture is kept as 32-bit RGB, the format of the window's
-// backing store on every platform Qt draws on here, so that painting it is a
-// copy of its rows; in any other format Qt converts every pixel each time it
-// paints it, on a pool of threads it starts for that. One with transparency
-// is kept as 32-bit ARGB.
+// An opaque picture is kept as 24-bit RGB, which holds every colour the
+// decoder gives in three bytes of four; one with transparency as 32-bit ARGB.
 // With --dib the same pixels are written for the Windows window instead
 // (win32/Pictures.h): 24-bit rows in the byte order of a Windows device
 // independent bitmap (blue, green, red), each row padded to four bytes,
@@ -43,7 +40,7 @@ int main(int argc, char* argv[])
     const bool opaque = !decoded.hasAlphaChannel();
     // QImage pads every row to four bytes, as a device independent bitmap does.
     const QImage image = decoded.convertToFormat(dib       ? QImage::Format_BGR888
-                                                 : opaque ? QImage::Format_RGB32
+                                                 : opaque ? QImage::Format_RGB888
                                                           : QImage::Format_ARGB32);
 
     QByteArray out;
@@ -76,7 +73,7 @@ int main(int argc, char* argv[])
                    .arg(image.width())
                    .arg(image.height())
                    .arg(image.bytesPerLine())
-                   .arg(opaque ? QStringLiteral("Format_RGB32") : QStringLiteral("Format_ARGB32"))
+                   .arg(opaque ? QStringLiteral("Format_RGB888") : QStringLiteral("Format_ARGB32"))
                    .toUtf8();
     }
 

@@ -136,33 +136,43 @@ bool isPasted(const QString& text, qsizetype size)
 }
 
 // With a screen reader listening (bench/with-screen-reader.sh), the events of
-// the edits before, each carrying up to 10 M characters, are still on their
-// way to it: idle starts once it has taken them all. The window is renamed to
-// the name the listener waits for, which reaches it after every event sent
-// before; it answers by creating the file of that name. Prints how long that
-// took.
-void waitForListener(QWidget* window)
+// an edit of the whole text carry 10 M characters, which the bus and the
+// listener take a while to read. Each step starts, untimed, once the listener
+// has taken every event sent before, as a user's edits come seconds apart,
+// and so does the idle time. The window is renamed to a name the listener
+// waits for, which reaches it after every event sent before; it answers by
+// writing the file named DMSCONV_LISTENER_CAUGHT_UP, with the length of the
+// longest text a change event carried. Returns how long the wait took and
+// that length; without a listener, at once.
+struct CaughtUp {
+    qint64 waitedMs = 0;
+    long long carried = -1;
+};
+
+CaughtUp waitForListener(QWidget* window)
 {
-    const QString caughtUp = qEnvironmentVariable("DMSCONV_LISTENER_CAUGHT_UP");
+    static const QString caughtUp = qEnvironmentVariable("DMSCONV_LISTENER_CAUGHT_UP");
+    static int round = 0;
     if (caughtUp.isEmpty())
-        return;
+        return {};
     constexpr int kTimeoutMs = 60'000;
     QElapsedTimer waited;
     waited.start();
-    window->setAccessibleName(caughtUp);
+    QFile::remove(caughtUp);
+    window->setAccessibleName(caughtUp + QLatin1Char('#') + QString::number(++round));
     // The listener asks this process for the renamed object's name, so the
     // event loop runs while it waits.
     while (!QFile::exists(caughtUp) && waited.elapsed() < kTimeoutMs) {
         QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!QFile::exists(caughtUp)) {
+    QFile answer(caughtUp);
+    if (!answer.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "the screen reader's listener did not catch up within %d s\n", kTimeoutMs / 1000);
         std::exit(1);
     }
-    std::printf("the listener took the last events %lld ms after the last step\n",
-                static_cast<long long>(waited.elapsed()));
+    return CaughtUp{waited.elapsed(), answer.readAll().trimmed().toLongLong()};
 }
 
 int child(int argc, char** argv, qsizetype size, double idleSeconds)
@@ -195,6 +205,7 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     QElapsedTimer timer;
     // One step: `act`, then the repaint; its time goes out as "step NAME MS".
     const auto step = [&](const char* name, const auto& act) {
+        waitForListener(&window);
         timer.restart();
         act();
         const double ms = paintedAfter(&window, timer);
@@ -565,7 +576,12 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
     w->setFocus(Qt::MouseFocusReason);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    waitForListener(&window);
+    const CaughtUp caughtUp = waitForListener(&window);
+    if (caughtUp.carried >= 0) {
+        std::printf("the listener took the last step's events %lld ms after it\n",
+                    static_cast<long long>(caughtUp.waitedMs));
+        std::printf("carried %lld\n", caughtUp.carried);
+    }
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
@@ -593,6 +609,7 @@ struct Result {
     std::vector<std::pair<std::string, double>> steps;
     std::vector<std::pair<std::string, std::string>> skipped; // step, why this platform cannot take it
     double idlePercent = 0, peakMb = 0, growthMb = 0;
+    long long carried = -1; // the longest text a change event carried to a screen reader, when one listened
     std::string notes;
 };
 
@@ -641,6 +658,8 @@ bool runChild(const char* self, long long size, double idleSeconds, Result& resu
             idle = true, result.idlePercent = a;
         else if (std::sscanf(line.c_str(), "peak %lf %lf", &a, &b) == 2)
             peak = true, result.peakMb = a, result.growthMb = b;
+        else if (std::sscanf(line.c_str(), "carried %lld", &result.carried) == 1)
+            continue;
         else if (!line.empty())
             result.notes += line + "\n";
     }
@@ -783,6 +802,15 @@ int main(int argc, char** argv)
                     largest.peakMb, verdict(largest.peakMb > 0 && largest.peakMb < goals.peakMb));
         missed = !(allSteps && !largest.steps.empty() && largest.idlePercent < goals.idlePercent
                    && largest.peakMb > 0 && largest.peakMb < goals.peakMb);
+        if (screenReader) {
+            // Clients read the inserted or removed text from the event: the
+            // whole text's paste and cut must reach the listener whole.
+            const bool whole = largest.carried >= largest.size;
+            std::printf("10 M: the change events carry the text inserted or removed (the longest the listener read: "
+                        "%lld characters): %s\n",
+                        largest.carried, verdict(whole));
+            missed = missed || !whole;
+        }
     }
     if (!ranAll)
         return 2;

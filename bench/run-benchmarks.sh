@@ -24,17 +24,17 @@ run() {
   esac
 }
 
-name= command=()
+name='' command=() naming=0
 for arg in "$@" --next; do
-  if [[ $arg == --next ]]; then
+  if ((naming)); then
+    name=$arg naming=0
+  elif [[ $arg == --next ]]; then
     if ((${#command[@]})); then
       run "${name:-${command[0]##*/}}" "${command[@]}"
     fi
-    name= command=()
-  elif [[ $arg == --name && ${#command[@]} -eq 0 && -z $name ]]; then
-    name=--pending
-  elif [[ $name == --pending ]]; then
-    name=$arg
+    name='' command=()
+  elif [[ $arg == --name && ${#command[@]} -eq 0 ]]; then
+    naming=1
   else
     command+=("$arg")
   fi

@@ -381,13 +381,13 @@ int main(int argc, char** argv)
 {
     if (!sameResults()) {
         std::fprintf(stderr, "handler_bench: the three ways disagree; not measuring\n");
-        return 1;
+        return 2;
     }
     registerAll();
     const auto options = outputOptions(argc, argv); // before Initialize takes the flags out
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+        return 2;
     SummaryReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,9 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Listens on the AT-SPI bus for what a screen reader follows in a text box,
-so that applications send it; touches the file named by its argument once
-it is listening, and runs until it is stopped."""
+so that applications send it; touches the file named by its first argument
+once it is listening, and runs until it is stopped.
 
+With a second argument, CAUGHT_UP: when an application renames an object to
+that text followed by "#" and anything, every event the application sent
+before has been taken (the bus delivers one sender's signals in order), and
+the listener writes the file CAUGHT_UP, in one step, with the length of the
+longest text a text-changed event carried, as screen readers read it from
+the event."""
+
+import os
 import sys
 
 import pyatspi
@@ -15,18 +23,32 @@ EVENTS = (
     "object:state-changed:focused",
     "focus:",
 )
+RENAMED = "object:property-change:accessible-name"
+
+
+def touch(path, text=""):
+    with open(path + ".new", "w") as file:
+        file.write(text)
+    os.replace(path + ".new", path)
 
 
 def main():
-    received = [0]
+    longest_change = [0]
 
     def on_event(event):
-        received[0] += 1
+        if event.type.startswith("object:text-changed") and isinstance(event.any_data, str):
+            longest_change[0] = max(longest_change[0], len(event.any_data))
+
+    def on_renamed(event):
+        if event.source is not None and event.source.name.startswith(caught_up + "#"):
+            touch(caught_up, f"{longest_change[0]}\n")
 
     for name in EVENTS:
         pyatspi.Registry.registerEventListener(on_event, name)
-    with open(sys.argv[1], "w"):
-        pass
+    caught_up = sys.argv[2] if len(sys.argv) > 2 else None
+    if caught_up:
+        pyatspi.Registry.registerEventListener(on_renamed, RENAMED)
+    touch(sys.argv[1])
     try:
         pyatspi.Registry.start()
     except KeyboardInterrupt:

@@ -5,18 +5,18 @@
 // and one line of Greek text in a bold face, as a STATIC control like the
 // window's labels. It is built the same way as dmsconv.exe (the same cross
 // compiler and flags, -static, GUI subsystem), and the start-up benchmark
-// measures dmsconv.exe against it: what dmsconv.exe spends beyond it is the
-// cost of its own controls, fonts and logic.
+// prints dmsconv.exe against it for information: what dmsconv.exe spends
+// beyond it is the cost of its controls, fonts and logic.
 //
 // Built a second time with DMSCONV_BENCH_NATIVE_CONTROLS, and with
 // dmsconv.exe's manifest, it shows instead of that one line every control
 // of the layout table as the native control dmsconv.exe makes of it, in
 // place, with its caption or initial text and its font: EDIT, BUTTON and
 // STATIC, and a plain sunken STATIC for each picture box. Nothing else: no
-// colours, no subclassing, no logic, no accessibility. The benchmark reports
-// dmsconv.exe against it for information, which tells what dmsconv.exe's own
-// code costs at start from what the platform charges for the native
-// controls themselves.
+// colours, no subclassing, no logic, no accessibility. The benchmark's goals
+// are set against it: what the platform charges for the native controls
+// themselves no window made of them avoids, and what dmsconv.exe spends
+// beyond it is its own code's.
 //
 // The picture is the one dmsconv.exe paints, decoded the same way when the
 // program is built (tools/embed-picture.cpp --dib) into read-only data, and

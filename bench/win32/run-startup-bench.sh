@@ -1,16 +1,18 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows step of `make bench`: dmsconv.exe's size and start-up under
-# Wine against the minimal Win32 window (StartupBench.cpp prints the figures
-# and MET or MISSED), and for information against the same window with
-# dmsconv.exe's native controls, in the Windows build's Wine prefix, on an
-# X display of its own that it stops, with the Wine server, before it ends.
+# Wine against the window with dmsconv.exe's native controls and none of its
+# code (StartupBench.cpp prints the figures and MET or MISSED), and for
+# information against the minimal Win32 window, in the Windows build's Wine
+# prefix, on an X display of its own that it stops, with the Wine server,
+# before it ends.
 #
 #   run-startup-bench.sh RUNS WINDOWS_BUILD
 #
 # WINDOWS_BUILD is where `make windows` built dmsconv.exe and the benchmark's
 # programs (bench/win32/). When they are not there (no cross compiler or Wine
-# on this machine) it says so in one line and succeeds.
+# on this machine) it says so in one line and exits with 2, as when a program
+# cannot be measured: its goals are not MET.
 set -euo pipefail
 
 if (($# != 2)); then
@@ -18,12 +20,12 @@ if (($# != 2)); then
   exit 2
 fi
 runs=$1 build=$(realpath -m "$2")
-programs=("$build/bench/win32/startup_bench_win32.exe" "$build/bench/win32/minimal_window.exe" "$build/dmsconv.exe"
-  "$build/bench/win32/native_controls_window.exe")
+programs=("$build/bench/win32/startup_bench_win32.exe" "$build/bench/win32/minimal_window.exe"
+  "$build/bench/win32/native_controls_window.exe" "$build/dmsconv.exe")
 for program in "${programs[@]}"; do
   if [[ ! -f $program ]]; then
-    echo "run-startup-bench: skipped: $program is not built (make windows; it needs the MinGW-w64 cross compiler and Wine)"
-    exit 0
+    echo "run-startup-bench: not run: $program is not built (make windows; it needs the MinGW-w64 cross compiler and Wine)"
+    exit 2
   fi
 done
 

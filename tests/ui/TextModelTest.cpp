@@ -4,8 +4,9 @@
 // cursor and selection), that the history keeps references to the text
 // rather than copies, the one insertion path's admission, and where moves
 // stop at the edges of the window they look through. The differential fuzz
-// target (fuzz/TextModelFuzz.cpp) drives random sequences; these are the
-// cases worth naming.
+// target (fuzz/TextModelFuzz.cpp) drives random sequences, and checks that
+// the edits the model reports add up to its text; these are the cases worth
+// naming.
 
 #include "ui/TextModel.h"
 
@@ -41,19 +42,6 @@ int simpleStop(const QString& window, int index, Unit unit, bool forward)
         --previous;
     return previous;
 }
-
-// Every edit the model reports, applied to a plain string: the widget
-// redraws from these, so they must add up to the text.
-class Mirror final : public TextModel::Observer {
-public:
-    void textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted) override
-    {
-        text.replace(at, PieceText::lengthOf(removed), PieceText::join(inserted));
-    }
-    void cursorMoved() override {}
-
-    QString text;
-};
 
 } // namespace
 
@@ -102,8 +90,6 @@ void TextModelTest::historySteps()
     QFETCH(QStringList, undone);
 
     TextModel model(0, simpleStop);
-    Mirror mirror;
-    model.setObserver(&mirror);
     model.write(initial);
     model.moveCursor(cursor, false);
     for (int i = 0; i < script.size(); ++i) {
@@ -128,7 +114,6 @@ void TextModelTest::historySteps()
         }
     }
     const QString edited = model.text().toString();
-    QCOMPARE(mirror.text, edited);
     for (const QString& expected : undone) {
         QVERIFY(model.canUndo());
         model.undo();
@@ -138,7 +123,6 @@ void TextModelTest::historySteps()
     while (model.canRedo())
         model.redo();
     QCOMPARE(model.text().toString(), edited);
-    QCOMPARE(mirror.text, edited);
 }
 
 void TextModelTest::undoPutsBackTheSelectionAndRedoTheCursor()

@@ -157,6 +157,8 @@ private slots:
     void keypadDecimalKeyTypesTheSeparator();
     void bothKindsDrawAlike_data();
     void bothKindsDrawAlike();
+    void longTextDrawsAfreshAfterAChange_data();
+    void longTextDrawsAfreshAfterAChange();
     void contextMenuIsQLineEditsOwn_data();
     void contextMenuIsQLineEditsOwn();
     void pasteOverSelectionInEveryLimitedField_data();
@@ -625,6 +627,75 @@ void TextBoxTest::bothKindsDrawAlike()
         fromField.save(QStringLiteral("TextBoxTest-FieldEdit.png"));
         fromLong.save(QStringLiteral("TextBoxTest-LongTextEdit.png"));
         QFAIL("the two kinds of text box draw the same text differently (pictures saved)");
+    }
+}
+
+void TextBoxTest::longTextDrawsAfreshAfterAChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("resized") << 0;
+    QTest::newRow("font") << 1;
+    QTest::newRow("edited") << 2;
+    QTest::newRow("scrolled") << 3;
+    QTest::newRow("composing") << 4;
+}
+
+void TextBoxTest::longTextDrawsAfreshAfterAChange()
+{
+    // The box without a limit keeps what it laid out between paints. After a
+    // change it must draw what a box made afresh in the changed state draws.
+    QFETCH(int, change);
+    const QString text = QStringLiteral("αβγ 0123456789 ").repeated(8) + kGrin;
+    QWidget host;
+    host.resize(400, 100);
+    LongTextEdit changed(0, &host);
+    LongTextEdit fresh(0, &host);
+    for (LongTextEdit* box : {&changed, &fresh}) {
+        box->setFocusPolicy(Qt::NoFocus); // no caret, which blinks
+        box->setFont(ui::windowFont());
+        box->resize(257, 33);
+        box->writeText(text);
+    }
+    const auto makeTheChange = [&](LongTextEdit& box) {
+        switch (change) {
+        case 0:
+            box.resize(220, 41);
+            break;
+        case 1: {
+            QFont font = ui::windowFont();
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            box.setFont(font);
+            break;
+        }
+        case 2:
+            box.replaceFromUser(0, 4, QStringLiteral("x"));
+            box.setCursorPosition(0);
+            break;
+        case 3:
+            box.setCursorPosition(box.length());
+            break;
+        case 4: {
+            QInputMethodEvent event(QStringLiteral("composed"), {});
+            QCoreApplication::sendEvent(&box, &event);
+            break;
+        }
+        }
+    };
+    changed.move(0, 0);
+    fresh.move(0, 50);
+    fresh.hide(); // laid out only once changed
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    changed.grab(); // laid out before the change
+    makeTheChange(changed);
+    makeTheChange(fresh);
+    fresh.show();
+    const QImage fromChanged = changed.grab().toImage();
+    const QImage fromFresh = fresh.grab().toImage();
+    if (fromChanged != fromFresh) {
+        fromChanged.save(QStringLiteral("TextBoxTest-changed.png"));
+        fromFresh.save(QStringLiteral("TextBoxTest-fresh.png"));
+        QFAIL("the box drew its text as it was laid out before the change (pictures saved)");
     }
 }
 

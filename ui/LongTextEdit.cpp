@@ -97,14 +97,36 @@ const LongTextEdit::KeyBinding* LongTextEdit::bindingFor(const QKeyEvent* event)
     static constexpr auto end = [](const TextModel& m) { return m.length(); };
     // A character move with a selection goes to its end, as line edits do
     // on Linux desktops.
-    static constexpr auto right = [](const TextModel& m) { return m.hasSelection() ? m.selectionEnd() : nextCharacter(m); };
+    static constexpr auto right = [](const TextModel& m) {
+        return m.hasSelection() ? m.selectionEnd() : nextCharacter(m);
+    };
     static constexpr auto left = [](const TextModel& m) {
         return m.hasSelection() ? m.selectionStart() : previousCharacter(m);
     };
+
     // Edits, done only in an editable box.
     static constexpr auto edit = [](Box& box, auto change) {
         if (!box.isReadOnly())
             change(box.m_model);
+    };
+    static constexpr auto undo = [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.undo(); }); };
+    static constexpr auto redo = [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.redo(); }); };
+    static constexpr auto paste = [](Box& box, const QKeyEvent& event) {
+        // Ctrl+Shift+Insert pastes the selection where the desktop has one.
+        const bool selection = event.key() == Qt::Key_Insert
+                               && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                               && QGuiApplication::clipboard()->supportsSelection();
+        box.pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    };
+    // Forwards by a whole character (grapheme cluster).
+    static constexpr auto deleteCharacter = [](Box& box, const QKeyEvent&) {
+        edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextCharacter(m), Merge::Deleting); });
+    };
+    static constexpr auto deleteWordBack = [](Box& box, const QKeyEvent&) {
+        edit(box, [](TextModel& m) { m.removeSelectionOr(previousWord(m), m.cursor(), Merge::None); });
+    };
+    static constexpr auto deleteWordForward = [](Box& box, const QKeyEvent&) {
+        edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextWord(m), Merge::None); });
     };
     // Deletes to the end of the text, or all of it, through the clipboard.
     static constexpr auto cutFrom = [](Box& box, int from) {
@@ -115,56 +137,43 @@ const LongTextEdit::KeyBinding* LongTextEdit::bindingFor(const QKeyEvent* event)
         });
     };
 
+    // In this order, the first that matches.
     static const KeyBinding kBindings[] = {
-        {Key::Undo, nullptr, [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.undo(); }); }, false, true},
-        {Key::Redo, nullptr, [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.redo(); }); }, false, true},
-        {Key::Copy, nullptr, [](Box& box, const QKeyEvent&) { box.copy(); }, false, true},
-        {Key::Cut, nullptr, [](Box& box, const QKeyEvent&) { box.cut(); }, false, true},
-        {Key::Paste, nullptr,
-         [](Box& box, const QKeyEvent& event) {
-             // Ctrl+Shift+Insert pastes the selection where the desktop has one.
-             const bool selection = event.key() == Qt::Key_Insert
-                                    && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                                    && QGuiApplication::clipboard()->supportsSelection();
-             box.pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-         },
-         false, true},
-        {Key::SelectAll, nullptr, [](Box& box, const QKeyEvent&) { box.selectAll(); }, true, true},
-        {Key::MoveToNextChar, right},
-        {Key::MoveToPreviousChar, left},
-        {Key::MoveToNextWord, nextWord},
-        {Key::MoveToPreviousWord, previousWord},
-        {Key::MoveToStartOfLine, start},
-        {Key::MoveToStartOfBlock, start},
-        {Key::MoveToStartOfDocument, start},
-        {Key::MoveToEndOfLine, end},
-        {Key::MoveToEndOfBlock, end},
-        {Key::MoveToEndOfDocument, end},
-        {Key::SelectNextChar, nextCharacter, nullptr, true},
-        {Key::SelectPreviousChar, previousCharacter, nullptr, true},
-        {Key::SelectNextWord, nextWord, nullptr, true},
-        {Key::SelectPreviousWord, previousWord, nullptr, true},
-        {Key::SelectStartOfLine, start, nullptr, true},
-        {Key::SelectStartOfBlock, start, nullptr, true},
-        {Key::SelectStartOfDocument, start, nullptr, true},
-        {Key::SelectEndOfLine, end, nullptr, true},
-        {Key::SelectEndOfBlock, end, nullptr, true},
-        {Key::SelectEndOfDocument, end, nullptr, true},
-        // Forwards by a whole character (grapheme cluster).
-        {Key::Delete, nullptr,
-         [](Box& box, const QKeyEvent&) {
-             edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextCharacter(m), Merge::Deleting); });
-         }},
-        {Key::DeleteStartOfWord, nullptr,
-         [](Box& box, const QKeyEvent&) {
-             edit(box, [](TextModel& m) { m.removeSelectionOr(previousWord(m), m.cursor(), Merge::None); });
-         }},
-        {Key::DeleteEndOfWord, nullptr,
-         [](Box& box, const QKeyEvent&) {
-             edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextWord(m), Merge::None); });
-         }},
-        {Key::DeleteEndOfLine, nullptr, [](Box& box, const QKeyEvent&) { cutFrom(box, box.m_model.cursor()); }},
-        {Key::DeleteCompleteLine, nullptr, [](Box& box, const QKeyEvent&) { cutFrom(box, 0); }},
+        {.key = Key::Undo, .command = undo, .beforeShortcuts = true},
+        {.key = Key::Redo, .command = redo, .beforeShortcuts = true},
+        {.key = Key::Copy, .command = [](Box& box, const QKeyEvent&) { box.copy(); }, .beforeShortcuts = true},
+        {.key = Key::Cut, .command = [](Box& box, const QKeyEvent&) { box.cut(); }, .beforeShortcuts = true},
+        {.key = Key::Paste, .command = paste, .beforeShortcuts = true},
+        {.key = Key::SelectAll,
+         .command = [](Box& box, const QKeyEvent&) { box.selectAll(); },
+         .selects = true,
+         .beforeShortcuts = true},
+        {.key = Key::MoveToNextChar, .target = right},
+        {.key = Key::MoveToPreviousChar, .target = left},
+        {.key = Key::MoveToNextWord, .target = nextWord},
+        {.key = Key::MoveToPreviousWord, .target = previousWord},
+        {.key = Key::MoveToStartOfLine, .target = start},
+        {.key = Key::MoveToStartOfBlock, .target = start},
+        {.key = Key::MoveToStartOfDocument, .target = start},
+        {.key = Key::MoveToEndOfLine, .target = end},
+        {.key = Key::MoveToEndOfBlock, .target = end},
+        {.key = Key::MoveToEndOfDocument, .target = end},
+        {.key = Key::SelectNextChar, .target = nextCharacter, .selects = true},
+        {.key = Key::SelectPreviousChar, .target = previousCharacter, .selects = true},
+        {.key = Key::SelectNextWord, .target = nextWord, .selects = true},
+        {.key = Key::SelectPreviousWord, .target = previousWord, .selects = true},
+        {.key = Key::SelectStartOfLine, .target = start, .selects = true},
+        {.key = Key::SelectStartOfBlock, .target = start, .selects = true},
+        {.key = Key::SelectStartOfDocument, .target = start, .selects = true},
+        {.key = Key::SelectEndOfLine, .target = end, .selects = true},
+        {.key = Key::SelectEndOfBlock, .target = end, .selects = true},
+        {.key = Key::SelectEndOfDocument, .target = end, .selects = true},
+        {.key = Key::Delete, .command = deleteCharacter},
+        {.key = Key::DeleteStartOfWord, .command = deleteWordBack},
+        {.key = Key::DeleteEndOfWord, .command = deleteWordForward},
+        {.key = Key::DeleteEndOfLine,
+         .command = [](Box& box, const QKeyEvent&) { cutFrom(box, box.m_model.cursor()); }},
+        {.key = Key::DeleteCompleteLine, .command = [](Box& box, const QKeyEvent&) { cutFrom(box, 0); }},
     };
     for (const KeyBinding& binding : kBindings) {
         if (event->matches(binding.key))
@@ -191,8 +200,6 @@ LongTextEdit::~LongTextEdit()
 {
     m_model.setObserver(nullptr);
 }
-
-// --- What the model reports -------------------------------------------------
 
 void LongTextEdit::textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted)
 {
@@ -232,8 +239,6 @@ void LongTextEdit::cursorMoved()
     }
 }
 
-// --- Text -------------------------------------------------------------------
-
 void LongTextEdit::writeText(const QString& text)
 {
     m_preedit.clear();
@@ -252,8 +257,6 @@ void LongTextEdit::setReadOnly(bool readOnly)
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     update();
 }
-
-// --- Clipboard --------------------------------------------------------------
 
 QMimeData* LongTextEdit::selectionData() const
 {
@@ -287,8 +290,6 @@ void LongTextEdit::pasteFrom(QClipboard::Mode mode)
     m_model.insert(start, end,
                    PiecesMimeData::offered(QGuiApplication::clipboard()->mimeData(mode)).value_or(PieceText::Pieces()));
 }
-
-// --- Keys -------------------------------------------------------------------
 
 void LongTextEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -332,8 +333,6 @@ bool LongTextEdit::event(QEvent* event)
     }
     return QWidget::event(event);
 }
-
-// --- Input method -----------------------------------------------------------
 
 void LongTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
@@ -409,8 +408,6 @@ QVariant LongTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         return QWidget::inputMethodQuery(query);
     }
 }
-
-// --- Geometry and painting --------------------------------------------------
 
 void LongTextEdit::initPanel(QStyleOptionFrame* panel) const
 {
@@ -643,8 +640,6 @@ QSize LongTextEdit::minimumSizeHint() const
     return QSize(metrics.maxWidth() + 2 * (kBorder + kTextIndent), metrics.height() + 2 * kBorder);
 }
 
-// --- Caret and focus --------------------------------------------------------
-
 void LongTextEdit::restartBlink()
 {
     m_caretShown = hasFocus();
@@ -695,8 +690,6 @@ void LongTextEdit::changeEvent(QEvent* event)
         ensureCursorShown();
     QWidget::changeEvent(event);
 }
-
-// --- Mouse ------------------------------------------------------------------
 
 void LongTextEdit::mousePressEvent(QMouseEvent* event)
 {
@@ -781,8 +774,6 @@ void LongTextEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
     event->accept();
 }
-
-// --- Drag and drop ----------------------------------------------------------
 
 void LongTextEdit::startDrag()
 {

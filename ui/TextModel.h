@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ui {

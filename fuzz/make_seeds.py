@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/.
 
-The encodings are described at the top of NumericFuzz.cpp, Form1Fuzz.cpp and
-TextAdmissionFuzz.cpp.
+The encodings are described at the top of NumericFuzz.cpp, Form1Fuzz.cpp,
+TextAdmissionFuzz.cpp and TextModelFuzz.cpp.
 Seeds give the fuzzer a start on every path: accepted and rejected numbers in
 both locales, and click sequences that convert, reject and clear.
 Run from anywhere: /usr/bin/python3 fuzz/make_seeds.py
@@ -104,6 +104,37 @@ TEXT_ADMISSION = [
 ]
 
 
+# TextModelFuzz operations. In a text, bytes 1-6 are a surrogate pair, CR,
+# LF, LINE SEPARATOR, a lone high surrogate and a combining accent.
+PAIR, CR, LF, LSEP, HIGH, ACCENT = (bytes([n]) for n in range(1, 7))
+
+
+def model_text(*parts):
+    data = b''.join(p if isinstance(p, bytes) else p.encode('latin-1') for p in parts)
+    return bytes([len(data)]) + data
+
+
+def model(limit, *ops):
+    return bytes([limit]) + b''.join(ops)
+
+
+TYPE, INSERT, OWN_COPY, BACKSPACE, DELETE, DELETE_WORD, MOVE, CLICK, SELECT, UNDO, REDO, DRAG, CUT = (
+    bytes([n]) for n in range(1, 14))
+WRITE = bytes([0])
+
+TEXT_MODEL = [
+    model(0, TYPE + model_text('ab'), TYPE + model_text(PAIR, 'c'), BACKSPACE, BACKSPACE, UNDO, REDO, UNDO),
+    model(0, WRITE + model_text('one two', PAIR, ' three'), SELECT + bytes([5, 7, 0]), OWN_COPY + bytes([1]),
+          DRAG + bytes([12]), UNDO, REDO, CUT, UNDO),
+    model(0, INSERT + bytes([0, 0]) + model_text('x', ACCENT, 'y', CR, LF, 'z') + bytes([1]),
+          MOVE + bytes([0]), MOVE + bytes([4]), MOVE + bytes([3]), DELETE, DELETE, UNDO),
+    model(3, TYPE + model_text('ab', PAIR, PAIR), INSERT + bytes([1, 2]) + model_text('xy', LSEP, 'z') + bytes([0]),
+          DELETE_WORD + bytes([1]), UNDO, UNDO, REDO),
+    model(0, WRITE + model_text('a', HIGH, 'b', PAIR), CLICK + bytes([3, 0]), CLICK + bytes([1, 1]),
+          TYPE + model_text('q'), TYPE + model_text('r'), CLICK + bytes([0, 0]), TYPE + model_text('s'), UNDO, UNDO),
+]
+
+
 def store(target, seeds):
     folder = os.path.join(HERE, 'corpus', target)
     os.makedirs(folder, exist_ok=True)
@@ -116,3 +147,4 @@ def store(target, seeds):
 store('numeric', NUMERIC)
 store('form1', FORM1)
 store('text_admission', TEXT_ADMISSION)
+store('text_model', TEXT_MODEL)

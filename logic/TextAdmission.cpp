@@ -12,7 +12,23 @@ constexpr bool isLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF
 
 std::u16string_view firstLine(std::u16string_view text)
 {
-    const auto end = std::find_if(text.begin(), text.end(), isLineBreak);
+    // A paste may be millions of units long. Whole blocks are tested without
+    // stopping at the first break, which compilers turn into vector
+    // instructions; the block with a break is then searched unit by unit.
+    constexpr std::size_t kBlock = 32;
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        unsigned found = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const char16_t ch = text[at + i];
+            // (ch | 1) == U+2029: LINE SEPARATOR or PARAGRAPH SEPARATOR.
+            found |= static_cast<unsigned>(ch == u'\r') | static_cast<unsigned>(ch == u'\n')
+                     | static_cast<unsigned>((ch | 1) == u'\u2029');
+        }
+        if (found != 0)
+            break;
+    }
+    const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), isLineBreak);
     return text.substr(0, static_cast<std::size_t>(end - text.begin()));
 }
 

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build=${1:?build directory}
 seconds=${2:?seconds per target}
 
-for target in numeric form1 text_admission; do
+for target in numeric form1 text_admission text_model; do
   binary="$build/fuzz/${target}_fuzz"
   corpus="$build/fuzz-corpus/$target"
   findings="$build/fuzz-findings"

@@ -11,7 +11,7 @@
 // it, frame included, when it opens.
 
 #include "logic/Form1.h"
-#include "ui/LineEditFields.h"
+#include "ui/TextBoxFields.h"
 
 #include <QFont>
 #include <QImage>
@@ -40,7 +40,7 @@ private:
     bool m_centredWithFrame = false;
 
     QImage m_background; // read-only data, see ui/Pictures.h
-    LineEditFields m_fields;
+    TextBoxFields m_fields;
     logic::Form1 m_form;
 };
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/LongTextEdit.h"
 
+#include "ui/PiecesMimeData.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -28,15 +28,21 @@ namespace {
 constexpr int kBorder = 2;
 // Space between the text area and the text, left and right: where QLineEdit
 // starts its text, so that both kinds of box draw a text at the same pixels
-// (tests/ui/FieldEditTest.cpp compares them).
+// (tests/ui/TextBoxTest.cpp compares them).
 constexpr int kTextIndent = 2;
-// How far around the cursor a character move, or the text offered to an
-// input method, looks: more than any character (grapheme cluster) is long.
-constexpr int kCharacterReach = 64;
+// How far around the cursor the text offered to an input method reaches.
 constexpr int kSurroundingReach = 1024;
 
-bool isHigh(QChar ch) { return ch.isHighSurrogate(); }
-bool isLow(QChar ch) { return ch.isLowSurrogate(); }
+using Unit = TextModel::Unit;
+using Merge = TextModel::Merge;
+
+// The cursor stops QLineEdit moves by: QTextLayout's.
+int layoutStop(const QString& window, int index, Unit unit, bool forward)
+{
+    const QTextLayout layout(window);
+    const auto mode = unit == Unit::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    return forward ? layout.nextCursorPosition(index, mode) : layout.previousCursorPosition(index, mode);
+}
 
 // What a key types, if anything: printable text, a format character, a
 // private-use character or a character outside the BMP; not with Ctrl alone
@@ -53,115 +59,134 @@ bool typesText(const QKeyEvent* event)
     if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         return false;
     return first.isPrint() || first.category() == QChar::Other_PrivateUse
-           || (isHigh(first) && text.size() > 1 && isLow(text[1]));
+           || (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
-bool isSelectionMove(const QKeyEvent* event)
+bool isBackspace(const QKeyEvent* event)
 {
-    for (const auto key : {QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar,
-                           QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-                           QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-                           QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
-                           QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
-                           QKeySequence::SelectAll}) {
-        if (event->matches(key))
-            return true;
-    }
-    return false;
+    return event->key() == Qt::Key_Backspace
+           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 } // namespace
 
-// One step of the undo history: at m_at, m_removed replaced by m_inserted.
-// Typing steps merge while the cursor stays where typing left it, and so do
-// steps deleting single characters.
-class ReplaceStep final : public QUndoCommand {
-public:
-    using Pieces = PieceText::Pieces;
-
-    ReplaceStep(LongTextEdit* box, int at, int removedLength, Pieces inserted, LongTextEdit::Merge merge,
-                bool mergeable)
-        : m_box(box)
-        , m_at(at)
-        , m_removedLength(removedLength)
-        , m_inserted(std::move(inserted))
-        , m_anchorBefore(box->m_anchor)
-        , m_cursorBefore(box->m_cursor)
-        , m_merge(merge)
-        , m_mergeable(mergeable)
-    {
-    }
-
-    void redo() override
-    {
-        Pieces removed = m_box->splice(m_at, m_removedLength, m_inserted);
-        if (m_firstRedo) {
-            m_removed = std::move(removed);
-            m_removedLength = static_cast<int>(PieceText::lengthOf(m_removed));
-            m_firstRedo = false;
-        }
-        m_box->m_anchor = m_box->m_cursor = m_at + insertedLength();
-        m_box->cursorMoved();
-    }
-
-    void undo() override
-    {
-        m_box->splice(m_at, insertedLength(), m_removed);
-        m_box->m_anchor = m_anchorBefore;
-        m_box->m_cursor = m_cursorBefore;
-        m_box->cursorMoved();
-    }
-
-    int id() const override { return m_merge == LongTextEdit::Merge::None ? -1 : 1; }
-
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        const auto* next = static_cast<const ReplaceStep*>(other);
-        if (!next->m_mergeable || next->m_merge != m_merge)
-            return false;
-        if (m_merge == LongTextEdit::Merge::Typing) {
-            if (next->m_at != m_at + insertedLength() || !next->m_removed.empty())
-                return false;
-            for (const PieceText::Piece& piece : next->m_inserted)
-                PieceText::append(m_inserted, piece);
-            return true;
-        }
-        if (!m_inserted.empty() || !next->m_inserted.empty())
-            return false;
-        if (next->m_at + next->m_removedLength == m_at) { // backwards
-            Pieces removed = next->m_removed;
-            for (const PieceText::Piece& piece : m_removed)
-                PieceText::append(removed, piece);
-            m_removed = std::move(removed);
-            m_at = next->m_at;
-        } else if (next->m_at == m_at) { // forwards
-            for (const PieceText::Piece& piece : next->m_removed)
-                PieceText::append(m_removed, piece);
-        } else {
-            return false;
-        }
-        m_removedLength = static_cast<int>(PieceText::lengthOf(m_removed));
-        return true;
-    }
-
-private:
-    int insertedLength() const { return static_cast<int>(PieceText::lengthOf(m_inserted)); }
-
-    LongTextEdit* m_box;
-    int m_at;
-    int m_removedLength;
-    Pieces m_removed;
-    Pieces m_inserted;
-    int m_anchorBefore;
-    int m_cursorBefore;
-    LongTextEdit::Merge m_merge;
-    bool m_mergeable;
-    bool m_firstRedo = true;
+// What a key of the platform's standard bindings does: a move of the cursor
+// (`target`), the anchor staying where it is when it `selects`; or any other
+// `command`.
+struct LongTextEdit::KeyBinding {
+    QKeySequence::StandardKey key;
+    int (*target)(const TextModel& model) = nullptr;
+    void (*command)(LongTextEdit& box, const QKeyEvent& event) = nullptr;
+    // The selection it leaves becomes the desktop's primary selection.
+    bool selects = false;
+    // Taken by the box before any shortcut of the window.
+    bool beforeShortcuts = false;
 };
+
+const LongTextEdit::KeyBinding* LongTextEdit::bindingFor(const QKeyEvent* event)
+{
+    using Key = QKeySequence;
+    using Box = LongTextEdit;
+    // Where moves go.
+    static constexpr auto nextCharacter = [](const TextModel& m) { return m.nextStop(m.cursor(), Unit::Character); };
+    static constexpr auto previousCharacter = [](const TextModel& m) {
+        return m.previousStop(m.cursor(), Unit::Character);
+    };
+    static constexpr auto nextWord = [](const TextModel& m) { return m.nextStop(m.cursor(), Unit::Word); };
+    static constexpr auto previousWord = [](const TextModel& m) { return m.previousStop(m.cursor(), Unit::Word); };
+    static constexpr auto start = [](const TextModel&) { return 0; };
+    static constexpr auto end = [](const TextModel& m) { return m.length(); };
+    // A character move with a selection goes to its end, as line edits do
+    // on Linux desktops.
+    static constexpr auto right = [](const TextModel& m) {
+        return m.hasSelection() ? m.selectionEnd() : nextCharacter(m);
+    };
+    static constexpr auto left = [](const TextModel& m) {
+        return m.hasSelection() ? m.selectionStart() : previousCharacter(m);
+    };
+
+    // Edits, done only in an editable box.
+    static constexpr auto edit = [](Box& box, auto change) {
+        if (!box.isReadOnly())
+            change(box.m_model);
+    };
+    static constexpr auto undo = [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.undo(); }); };
+    static constexpr auto redo = [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.redo(); }); };
+    static constexpr auto paste = [](Box& box, const QKeyEvent& event) {
+        // Ctrl+Shift+Insert pastes the selection where the desktop has one.
+        const bool selection = event.key() == Qt::Key_Insert
+                               && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                               && QGuiApplication::clipboard()->supportsSelection();
+        box.pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    };
+    // Forwards by a whole character (grapheme cluster).
+    static constexpr auto deleteCharacter = [](Box& box, const QKeyEvent&) {
+        edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextCharacter(m), Merge::Deleting); });
+    };
+    static constexpr auto deleteWordBack = [](Box& box, const QKeyEvent&) {
+        edit(box, [](TextModel& m) { m.removeSelectionOr(previousWord(m), m.cursor(), Merge::None); });
+    };
+    static constexpr auto deleteWordForward = [](Box& box, const QKeyEvent&) {
+        edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextWord(m), Merge::None); });
+    };
+    // Deletes to the end of the text, or all of it, through the clipboard.
+    static constexpr auto cutFrom = [](Box& box, int from) {
+        edit(box, [&](TextModel& m) {
+            m.setSelection(from, m.length() - from);
+            box.copy();
+            m.remove(from, m.length());
+        });
+    };
+
+    // In this order, the first that matches.
+    static const KeyBinding kBindings[] = {
+        {.key = Key::Undo, .command = undo, .beforeShortcuts = true},
+        {.key = Key::Redo, .command = redo, .beforeShortcuts = true},
+        {.key = Key::Copy, .command = [](Box& box, const QKeyEvent&) { box.copy(); }, .beforeShortcuts = true},
+        {.key = Key::Cut, .command = [](Box& box, const QKeyEvent&) { box.cut(); }, .beforeShortcuts = true},
+        {.key = Key::Paste, .command = paste, .beforeShortcuts = true},
+        {.key = Key::SelectAll,
+         .command = [](Box& box, const QKeyEvent&) { box.selectAll(); },
+         .selects = true,
+         .beforeShortcuts = true},
+        {.key = Key::MoveToNextChar, .target = right},
+        {.key = Key::MoveToPreviousChar, .target = left},
+        {.key = Key::MoveToNextWord, .target = nextWord},
+        {.key = Key::MoveToPreviousWord, .target = previousWord},
+        {.key = Key::MoveToStartOfLine, .target = start},
+        {.key = Key::MoveToStartOfBlock, .target = start},
+        {.key = Key::MoveToStartOfDocument, .target = start},
+        {.key = Key::MoveToEndOfLine, .target = end},
+        {.key = Key::MoveToEndOfBlock, .target = end},
+        {.key = Key::MoveToEndOfDocument, .target = end},
+        {.key = Key::SelectNextChar, .target = nextCharacter, .selects = true},
+        {.key = Key::SelectPreviousChar, .target = previousCharacter, .selects = true},
+        {.key = Key::SelectNextWord, .target = nextWord, .selects = true},
+        {.key = Key::SelectPreviousWord, .target = previousWord, .selects = true},
+        {.key = Key::SelectStartOfLine, .target = start, .selects = true},
+        {.key = Key::SelectStartOfBlock, .target = start, .selects = true},
+        {.key = Key::SelectStartOfDocument, .target = start, .selects = true},
+        {.key = Key::SelectEndOfLine, .target = end, .selects = true},
+        {.key = Key::SelectEndOfBlock, .target = end, .selects = true},
+        {.key = Key::SelectEndOfDocument, .target = end, .selects = true},
+        {.key = Key::Delete, .command = deleteCharacter},
+        {.key = Key::DeleteStartOfWord, .command = deleteWordBack},
+        {.key = Key::DeleteEndOfWord, .command = deleteWordForward},
+        {.key = Key::DeleteEndOfLine,
+         .command = [](Box& box, const QKeyEvent&) { cutFrom(box, box.m_model.cursor()); }},
+        {.key = Key::DeleteCompleteLine, .command = [](Box& box, const QKeyEvent&) { cutFrom(box, 0); }},
+    };
+    for (const KeyBinding& binding : kBindings) {
+        if (event->matches(binding.key))
+            return &binding;
+    }
+    return nullptr;
+}
 
 LongTextEdit::LongTextEdit(int userLimit, QWidget* parent)
     : QWidget(parent)
-    , m_userLimit(userLimit)
+    , m_model(userLimit, layoutStop)
 {
+    m_model.setObserver(this);
     installTextBoxAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -173,68 +198,7 @@ LongTextEdit::LongTextEdit(int userLimit, QWidget* parent)
 
 LongTextEdit::~LongTextEdit()
 {
-    // The history's steps refer to the box: gone before it.
-    m_history.clear();
-}
-
-// --- Text and history -------------------------------------------------------
-
-void LongTextEdit::writeText(const QString& text)
-{
-    // A handler's write replaces the text whole and starts the history afresh.
-    m_history.clear();
-    m_preedit.clear();
-    m_mergeOpen = false;
-    splice(0, static_cast<int>(m_text.size()), PieceText::piecesOf(text));
-    m_shownStart = 0;
-    m_anchor = m_cursor = 0;
-    cursorMoved();
-}
-
-bool LongTextEdit::replaceFromUser(int start, int end, const QString& inserted)
-{
-    if (m_readOnly)
-        return false;
-    const int length = static_cast<int>(m_text.size());
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, start, length);
-    const QString fitting = admittedText(currentForLimit(), start, end, inserted, m_userLimit);
-    if (fitting.isEmpty() && !inserted.isEmpty())
-        return false;
-    if (fitting.isEmpty() && start == end)
-        return true;
-    replace(start, end, fitting);
-    return true;
-}
-
-void LongTextEdit::replace(int start, int end, const QString& admitted, Merge merge)
-{
-    PieceText::Pieces inserted;
-    if (merge == Merge::Typing && admitted.size() < 256) {
-        // Typed characters join those typed before, in one string.
-        if (!m_typed || m_typed->size() > (1 << 20))
-            m_typed = std::make_shared<QString>();
-        const qsizetype at = m_typed->size();
-        m_typed->append(admitted);
-        inserted.push_back({m_typed, at, admitted.size()});
-    } else {
-        inserted = PieceText::piecesOf(admitted);
-    }
-    replacePieces(start, end, std::move(inserted), merge);
-}
-
-void LongTextEdit::replacePieces(int start, int end, PieceText::Pieces inserted, Merge merge)
-{
-    const bool mergeable = m_mergeOpen && merge != Merge::None;
-    m_history.push(new ReplaceStep(this, start, end - start, std::move(inserted), merge, mergeable));
-    m_mergeOpen = merge != Merge::None;
-}
-
-PieceText::Pieces LongTextEdit::splice(int start, int length, const PieceText::Pieces& inserted)
-{
-    PieceText::Pieces removed = m_text.replace(start, length, inserted);
-    textEdited(start, removed, inserted);
-    return removed;
+    m_model.setObserver(nullptr);
 }
 
 void LongTextEdit::textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted)
@@ -244,7 +208,7 @@ void LongTextEdit::textEdited(int at, const PieceText::Pieces& removed, const Pi
     const auto insertedLength = static_cast<int>(PieceText::lengthOf(inserted));
     if (m_shownStart > at)
         m_shownStart = std::max(at, m_shownStart + insertedLength - removedLength);
-    m_shownStart = std::min(m_shownStart, static_cast<int>(m_text.size()));
+    m_shownStart = std::min(m_shownStart, m_model.length());
     if (QAccessible::isActive()) {
         if (removedLength > 0) {
             QAccessibleTextRemoveEvent event(this, at, PieceText::join(removed));
@@ -258,45 +222,6 @@ void LongTextEdit::textEdited(int at, const PieceText::Pieces& removed, const Pi
     emit textChanged();
 }
 
-void LongTextEdit::undo()
-{
-    m_mergeOpen = false;
-    m_history.undo();
-}
-
-void LongTextEdit::redo()
-{
-    m_mergeOpen = false;
-    m_history.redo();
-}
-
-void LongTextEdit::typeText(const QString& typed)
-{
-    const int start = selectionStart() >= 0 ? selectionStart() : m_cursor;
-    const int end = selectionEnd() >= 0 ? selectionEnd() : m_cursor;
-    const QString fitting = admittedText(currentForLimit(), start, end, typed, m_userLimit);
-    if (!fitting.isEmpty())
-        replace(start, end, fitting, Merge::Typing);
-}
-
-void LongTextEdit::deleteRange(int start, int end, Merge merge)
-{
-    if (m_readOnly || end <= start)
-        return;
-    replace(start, end, QString(), merge);
-}
-
-// --- Cursor and selection ---------------------------------------------------
-
-void LongTextEdit::moveCursor(int position, bool select)
-{
-    m_cursor = std::clamp(position, 0, static_cast<int>(m_text.size()));
-    if (!select)
-        m_anchor = m_cursor;
-    closeTypingStep();
-    cursorMoved();
-}
-
 void LongTextEdit::cursorMoved()
 {
     ensureCursorShown();
@@ -305,108 +230,38 @@ void LongTextEdit::cursorMoved()
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent cursorEvent(this, m_cursor);
+        const int cursor = m_model.cursor();
+        const int anchor = m_model.anchor();
+        QAccessibleTextCursorEvent cursorEvent(this, cursor);
         QAccessible::updateAccessibility(&cursorEvent);
-        QAccessibleTextSelectionEvent selectionEvent(this, std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor));
+        QAccessibleTextSelectionEvent selectionEvent(this, std::min(anchor, cursor), std::max(anchor, cursor));
         QAccessible::updateAccessibility(&selectionEvent);
     }
 }
 
-void LongTextEdit::setCursorPosition(int position)
+void LongTextEdit::writeText(const QString& text)
 {
-    moveCursor(position, false);
+    m_preedit.clear();
+    m_shownStart = 0;
+    m_model.write(text);
 }
 
-void LongTextEdit::setSelection(int start, int length)
+bool LongTextEdit::replaceFromUser(int start, int end, const QString& inserted)
 {
-    const int size = static_cast<int>(m_text.size());
-    if (start < 0 || start > size)
-        return;
-    m_anchor = start;
-    moveCursor(start + length, true);
-}
-
-int LongTextEdit::selectionStart() const
-{
-    return hasSelectedText() ? std::min(m_anchor, m_cursor) : -1;
-}
-
-int LongTextEdit::selectionEnd() const
-{
-    return hasSelectedText() ? std::max(m_anchor, m_cursor) : -1;
-}
-
-QMimeData* LongTextEdit::selectionData() const
-{
-    const int start = std::min(m_anchor, m_cursor);
-    return new PiecesMimeData(m_text.pieces(start, std::max(m_anchor, m_cursor) - start));
-}
-
-QString LongTextEdit::selectedText() const
-{
-    if (!hasSelectedText())
-        return {};
-    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
-}
-
-void LongTextEdit::deselect()
-{
-    moveCursor(m_cursor, false);
-}
-
-void LongTextEdit::selectAll()
-{
-    m_anchor = 0;
-    moveCursor(static_cast<int>(m_text.size()), true);
+    return m_model.insert(start, end, inserted);
 }
 
 void LongTextEdit::setReadOnly(bool readOnly)
 {
-    m_readOnly = readOnly;
+    m_model.setReadOnly(readOnly);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     update();
 }
 
-int LongTextEdit::nextStop(int position, bool words) const
+QMimeData* LongTextEdit::selectionData() const
 {
-    const int size = static_cast<int>(m_text.size());
-    if (position >= size)
-        return size;
-    const int from = std::max(0, position - kCharacterReach);
-    const int to = std::min(size, position + (words ? kWordReach : kCharacterReach));
-    const QTextLayout layout(m_text.mid(from, to - from));
-    const int next = layout.nextCursorPosition(position - from, words ? QTextLayout::SkipWords
-                                                                      : QTextLayout::SkipCharacters);
-    return std::clamp(from + next, position, to);
+    return new PiecesMimeData(m_model.selectedPieces());
 }
-
-int LongTextEdit::previousStop(int position, bool words) const
-{
-    if (position <= 0)
-        return 0;
-    const int size = static_cast<int>(m_text.size());
-    const int from = std::max(0, position - (words ? kWordReach : kCharacterReach));
-    const int to = std::min(size, position + kCharacterReach);
-    const QTextLayout layout(m_text.mid(from, to - from));
-    const int previous = layout.previousCursorPosition(position - from, words ? QTextLayout::SkipWords
-                                                                              : QTextLayout::SkipCharacters);
-    return std::clamp(from + previous, from, position);
-}
-
-std::pair<int, int> LongTextEdit::wordAt(int position) const
-{
-    // As the other boxes select a word: back to its start, on to the next
-    // word stop, without the blanks before it.
-    const int size = static_cast<int>(m_text.size());
-    const int next = std::min(position + 1, size);
-    const int start = previousStop(next, true);
-    int end = nextStop(start, true);
-    while (end > position && end > start && m_text.at(end - 1).isSpace())
-        --end;
-    return {start, end};
-}
-
-// --- Clipboard --------------------------------------------------------------
 
 void LongTextEdit::copy() const
 {
@@ -416,157 +271,62 @@ void LongTextEdit::copy() const
 
 void LongTextEdit::cut()
 {
-    if (m_readOnly || !hasSelectedText())
+    if (isReadOnly() || !hasSelectedText())
         return;
     copy();
-    deleteRange(selectionStart(), selectionEnd(), Merge::None);
-}
-
-void LongTextEdit::paste()
-{
-    pasteFrom(QClipboard::Clipboard);
+    m_model.remove(selectionStart(), selectionEnd());
 }
 
 void LongTextEdit::pasteFrom(QClipboard::Mode mode)
 {
-    if (m_readOnly)
+    if (isReadOnly())
         return;
-    const int start = hasSelectedText() ? selectionStart() : m_cursor;
-    const int end = hasSelectedText() ? selectionEnd() : m_cursor;
-    m_mergeOpen = false;
-    if (const std::optional<OwnText> own = ownText(QGuiApplication::clipboard()->mimeData(mode))) {
-        // As replaceFromUser(): when none of it fits, nothing changes.
-        if (!own->admitted.empty())
-            replacePieces(start, end, own->admitted);
-        return;
-    }
-    replaceFromUser(start, end, QGuiApplication::clipboard()->text(mode));
+    // As in QLineEdit, a clipboard without text pastes an empty text: it
+    // deletes the selection.
+    const int cursor = m_model.cursor();
+    const int start = hasSelectedText() ? selectionStart() : cursor;
+    const int end = hasSelectedText() ? selectionEnd() : cursor;
+    m_model.closeStep();
+    m_model.insert(start, end,
+                   PiecesMimeData::offered(QGuiApplication::clipboard()->mimeData(mode)).value_or(PieceText::Pieces()));
 }
-
-std::optional<LongTextEdit::OwnText> LongTextEdit::ownText(const QMimeData* data) const
-{
-    const auto* own = qobject_cast<const PiecesMimeData*>(data);
-    if (own == nullptr || m_userLimit > 0)
-        return std::nullopt;
-    OwnText text{PieceText::firstLine(own->pieces())};
-    text.whole = PieceText::lengthOf(text.admitted) == PieceText::lengthOf(own->pieces());
-    return text;
-}
-
-// --- Keys -------------------------------------------------------------------
 
 void LongTextEdit::keyPressEvent(QKeyEvent* event)
 {
-    const int cursor = m_cursor;
-    const bool editable = !m_readOnly;
-    const bool selected = hasSelectedText();
-    // Deletes the selection, or else from `from` to `to`.
-    const auto deleteOr = [&](int from, int to, Merge merge) {
-        if (!editable)
-            return;
-        if (selected)
-            deleteRange(selectionStart(), selectionEnd(), Merge::None);
-        else
-            deleteRange(std::min(from, to), std::max(from, to), merge);
-    };
-    const int end = static_cast<int>(m_text.size());
-
+    const bool editable = !isReadOnly();
+    const KeyBinding* binding = nullptr;
     if (isKeypadDecimalKey(event)) {
         if (editable)
-            typeText(QString(m_keypadSeparator));
-    } else if (event->matches(QKeySequence::Undo)) {
-        if (editable)
-            undo();
-    } else if (event->matches(QKeySequence::Redo)) {
-        if (editable)
-            redo();
-    } else if (event->matches(QKeySequence::Copy)) {
-        copy();
-    } else if (event->matches(QKeySequence::Cut)) {
-        cut();
-    } else if (event->matches(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes the selection where the desktop has one.
-        const bool selection = event->key() == Qt::Key_Insert
-                               && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                               && QGuiApplication::clipboard()->supportsSelection();
-        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-    } else if (event->matches(QKeySequence::MoveToNextChar)) {
-        // With a selection, to its end, as line edits do on Linux desktops.
-        moveCursor(selected ? selectionEnd() : nextStop(cursor, false), false);
-    } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
-        moveCursor(selected ? selectionStart() : previousStop(cursor, false), false);
-    } else if (event->matches(QKeySequence::MoveToNextWord)) {
-        moveCursor(nextStop(cursor, true), false);
-    } else if (event->matches(QKeySequence::MoveToPreviousWord)) {
-        moveCursor(previousStop(cursor, true), false);
-    } else if (event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock)
-               || event->matches(QKeySequence::MoveToStartOfDocument)) {
-        moveCursor(0, false);
-    } else if (event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock)
-               || event->matches(QKeySequence::MoveToEndOfDocument)) {
-        moveCursor(end, false);
-    } else if (event->matches(QKeySequence::SelectNextChar)) {
-        moveCursor(nextStop(cursor, false), true);
-    } else if (event->matches(QKeySequence::SelectPreviousChar)) {
-        moveCursor(previousStop(cursor, false), true);
-    } else if (event->matches(QKeySequence::SelectNextWord)) {
-        moveCursor(nextStop(cursor, true), true);
-    } else if (event->matches(QKeySequence::SelectPreviousWord)) {
-        moveCursor(previousStop(cursor, true), true);
-    } else if (event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectStartOfBlock)
-               || event->matches(QKeySequence::SelectStartOfDocument)) {
-        moveCursor(0, true);
-    } else if (event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectEndOfBlock)
-               || event->matches(QKeySequence::SelectEndOfDocument)) {
-        moveCursor(end, true);
-    } else if (event->matches(QKeySequence::Delete)) {
-        // Forwards by a whole character (grapheme cluster).
-        deleteOr(cursor, nextStop(cursor, false), Merge::Deleting);
-    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        deleteOr(previousStop(cursor, true), cursor, Merge::None);
-    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        deleteOr(cursor, nextStop(cursor, true), Merge::None);
-    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        if (editable) {
-            setSelection(cursor, end - cursor);
-            copy();
-            deleteRange(cursor, end, Merge::None);
-        }
-    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
-        if (editable) {
-            selectAll();
-            copy();
-            deleteRange(0, end, Merge::None);
-        }
-    } else if (event->key() == Qt::Key_Backspace
-               && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            m_model.type(QString(m_keypadSeparator));
+    } else if ((binding = bindingFor(event)) != nullptr) {
+        if (binding->target != nullptr)
+            m_model.moveCursor(binding->target(m_model), binding->selects);
+        else
+            binding->command(*this, *event);
+    } else if (isBackspace(event)) {
         // Backwards by one code point, so that an accent typed last goes alone.
-        int from = cursor > 0 ? cursor - 1 : 0;
-        if (from > 0 && isLow(m_text.at(from)) && isHigh(m_text.at(from - 1)))
-            --from;
-        deleteOr(from, cursor, Merge::Deleting);
+        const int cursor = m_model.cursor();
+        if (editable)
+            m_model.removeSelectionOr(m_model.previousCodePoint(cursor), cursor, Merge::Deleting);
     } else if (typesText(event)) {
         if (editable)
-            typeText(event->text());
+            m_model.type(event->text());
     } else {
         event->ignore();
         return;
     }
     event->accept();
-    if (hasSelectedText() && isSelectionMove(event) && QGuiApplication::clipboard()->supportsSelection())
+    if (binding != nullptr && binding->selects && hasSelectedText()
+        && QGuiApplication::clipboard()->supportsSelection())
         QGuiApplication::clipboard()->setMimeData(selectionData(), QClipboard::Selection);
 }
 
 bool LongTextEdit::event(QEvent* event)
 {
-    // The box's own keys come to it before any shortcut of the window.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::Copy)
-            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste)
-            || key->matches(QKeySequence::SelectAll) || typesText(key)) {
+        const KeyBinding* binding = bindingFor(key);
+        if ((binding != nullptr && binding->beforeShortcuts) || typesText(key)) {
             key->accept();
             return true;
         }
@@ -574,11 +334,9 @@ bool LongTextEdit::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// --- Input method -----------------------------------------------------------
-
 void LongTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (m_readOnly) {
+    if (isReadOnly()) {
         event->ignore();
         return;
     }
@@ -589,12 +347,12 @@ void LongTextEdit::inputMethodEvent(QInputMethodEvent* event)
         int from = selectionStart();
         int to = selectionEnd();
         if (from < 0) {
-            const int size = static_cast<int>(m_text.size());
-            from = std::clamp(m_cursor + event->replacementStart(), 0, size);
+            const int size = m_model.length();
+            from = std::clamp(m_model.cursor() + event->replacementStart(), 0, size);
             to = std::clamp(from + event->replacementLength(), from, size);
         }
-        m_mergeOpen = false;
-        replaceFromUser(from, to, committed);
+        m_model.closeStep();
+        m_model.insert(from, to, committed);
     }
     m_preedit = event->preeditString();
     m_preeditCursor = static_cast<int>(m_preedit.size());
@@ -612,50 +370,44 @@ void LongTextEdit::inputMethodEvent(QInputMethodEvent* event)
 QVariant LongTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // Input methods get the text around the cursor, never all of it.
-    const int size = static_cast<int>(m_text.size());
-    int from = std::max(0, m_cursor - kSurroundingReach);
-    if (from > 0 && isLow(m_text.at(from)))
-        --from;
-    int to = std::min(size, m_cursor + kSurroundingReach);
-    if (to < size && isLow(m_text.at(to)))
-        ++to;
+    const int cursor = m_model.cursor();
+    const int anchor = m_model.anchor();
+    const auto [from, to] = m_model.around(cursor, kSurroundingReach);
     switch (query) {
     case Qt::ImEnabled:
-        return isEnabled() && !m_readOnly;
+        return isEnabled() && !isReadOnly();
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle:
         return cursorRect();
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return m_cursor - from;
+        return cursor - from;
     case Qt::ImAnchorPosition:
-        return std::clamp(m_anchor, from, to) - from;
+        return std::clamp(anchor, from, to) - from;
     case Qt::ImSurroundingText:
-        return m_text.mid(from, to - from);
+        return mid(from, to - from);
     case Qt::ImCurrentSelection: {
-        const int start = std::clamp(std::min(m_anchor, m_cursor), from, to);
-        const int stop = std::clamp(std::max(m_anchor, m_cursor), from, to);
-        return m_text.mid(start, stop - start);
+        const int start = std::clamp(std::min(anchor, cursor), from, to);
+        const int stop = std::clamp(std::max(anchor, cursor), from, to);
+        return mid(start, stop - start);
     }
     case Qt::ImTextBeforeCursor:
-        return m_text.mid(from, m_cursor - from);
+        return mid(from, cursor - from);
     case Qt::ImTextAfterCursor:
-        return m_text.mid(m_cursor, to - m_cursor);
+        return mid(cursor, to - cursor);
     case Qt::ImAbsolutePosition:
-        return m_cursor;
+        return cursor;
     case Qt::ImMaximumTextLength:
-        return m_userLimit > 0 ? QVariant(m_userLimit) : QVariant();
+        return userLimit() > 0 ? QVariant(userLimit()) : QVariant();
     case Qt::ImHints:
         return static_cast<int>(inputMethodHints());
     case Qt::ImReadOnly:
-        return m_readOnly;
+        return isReadOnly();
     default:
         return QWidget::inputMethodQuery(query);
     }
 }
-
-// --- Geometry and painting --------------------------------------------------
 
 void LongTextEdit::initPanel(QStyleOptionFrame* panel) const
 {
@@ -665,7 +417,7 @@ void LongTextEdit::initPanel(QStyleOptionFrame* panel) const
     panel->lineWidth = 0;
     panel->midLineWidth = 0;
     panel->state |= QStyle::State_Sunken;
-    if (m_readOnly)
+    if (isReadOnly())
         panel->state |= QStyle::State_ReadOnly;
     panel->features = QStyleOptionFrame::None;
 }
@@ -694,13 +446,14 @@ int LongTextEdit::shownSpan() const
 
 void LongTextEdit::ensureCursorShown()
 {
-    const int size = static_cast<int>(m_text.size());
+    const int size = m_model.length();
+    const int cursor = m_model.cursor();
     const int span = shownSpan();
     const QFontMetrics metrics(font());
     const int room = lineRect().width() - style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this)
                      - metrics.horizontalAdvance(m_preedit);
     const auto fits = [&](int from, int to) {
-        return to - from <= span && metrics.horizontalAdvance(m_text.mid(from, to - from)) <= room;
+        return to - from <= span && metrics.horizontalAdvance(mid(from, to - from)) <= room;
     };
     // The first start from `low` on from which [start, to) fits.
     const auto firstFitting = [&](int low, int to) {
@@ -715,134 +468,130 @@ void LongTextEdit::ensureCursorShown()
         return low;
     };
     int start = std::clamp(m_shownStart, 0, size);
-    if (m_cursor < start)
-        start = m_cursor; // scrolled left: the cursor at the left edge
-    else if (!fits(start, m_cursor))
-        start = firstFitting(std::max(start, m_cursor - span), m_cursor); // at the right edge
+    if (cursor < start)
+        start = cursor; // scrolled left: the cursor at the left edge
+    else if (!fits(start, cursor))
+        start = firstFitting(std::max(start, cursor - span), cursor); // at the right edge
     // Scrolled with the end of the text in view: no empty room after it.
     if (start > 0 && size - start <= span)
         start = std::min(start, firstFitting(std::max(0, size - span), size));
-    if (start > 0 && start < size && isLow(m_text.at(start)) && isHigh(m_text.at(start - 1)))
+    const PieceText& text = m_model.text();
+    if (start > 0 && start < size && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
         ++start;
     m_shownStart = start;
 }
 
-void LongTextEdit::layOut(QTextLayout& layout, int* start, int* preeditAt) const
+int LongTextEdit::Shown::indexOf(int position) const
 {
-    *start = m_shownStart;
-    QString part = m_text.mid(m_shownStart, shownSpan() + 2);
-    // Control characters show as blanks, as in the other boxes: a single
-    // line has no place for a tab stop or a line end.
-    for (QChar& ch : part) {
-        if (ch.unicode() < 0x20 || ch == u'\u2028' || ch == u'\u2029' || ch == u'\ufeff')
-            ch = QChar(u' ');
-    }
-    *preeditAt = std::clamp(m_cursor - m_shownStart, 0, static_cast<int>(part.size()));
-    if (!m_preedit.isEmpty()) {
-        part.insert(*preeditAt, m_preedit);
-        QTextLayout::FormatRange composition;
-        composition.start = *preeditAt;
-        composition.length = static_cast<int>(m_preedit.size());
-        composition.format.setFontUnderline(true);
-        layout.setFormats({composition});
-    }
-    layout.setText(part);
-    layout.setFont(font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    option.setTextDirection(layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
+    const int at = std::clamp(position - start, 0, end - start);
+    const bool afterComposition = at > preeditAt || (at == preeditAt && !preedit.isEmpty() && position > cursor);
+    return afterComposition ? at + static_cast<int>(preedit.size()) : at;
 }
 
-QPointF LongTextEdit::textOrigin(const QTextLayout& layout) const
+const LongTextEdit::Shown& LongTextEdit::shown() const
 {
     const QRect line = lineRect();
-    const QFontMetrics metrics(font());
-    return QPointF(line.x(), line.y() - (qRound(layout.lineAt(0).ascent()) - metrics.ascent()));
+    const int cursor = m_model.cursor();
+    const Shown* last = m_shown.get();
+    const bool current = last != nullptr && last->version == m_model.version() && last->start == m_shownStart
+                         && last->line == line && last->preedit == m_preedit
+                         && (m_preedit.isEmpty() || last->cursor == cursor) && last->font == font()
+                         && last->direction == layoutDirection();
+    if (!current) {
+        auto fresh = std::make_unique<Shown>();
+        fresh->version = m_model.version();
+        fresh->start = m_shownStart;
+        fresh->line = line;
+        fresh->preedit = m_preedit;
+        fresh->font = font();
+        fresh->direction = layoutDirection();
+        fresh->cursor = cursor;
+        QString part = mid(m_shownStart, shownSpan() + 2);
+        fresh->end = m_shownStart + static_cast<int>(part.size());
+        // Control characters show as blanks, as in the other boxes: a single
+        // line has no place for a tab stop or a line end.
+        for (QChar& ch : part) {
+            if (ch.unicode() < 0x20 || ch == u'\u2028' || ch == u'\u2029' || ch == u'\ufeff')
+                ch = QChar(u' ');
+        }
+        const int preeditAt = std::clamp(cursor - m_shownStart, 0, static_cast<int>(part.size()));
+        if (!m_preedit.isEmpty()) {
+            part.insert(preeditAt, m_preedit);
+            QTextLayout::FormatRange composition;
+            composition.start = preeditAt;
+            composition.length = static_cast<int>(m_preedit.size());
+            composition.format.setFontUnderline(true);
+            fresh->layout.setFormats({composition});
+        }
+        QTextLayout& layout = fresh->layout;
+        layout.setText(part);
+        layout.setFont(font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setTextDirection(layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QFontMetrics metrics(font());
+        fresh->origin = QPointF(line.x(), line.y() - (qRound(layout.lineAt(0).ascent()) - metrics.ascent()));
+        m_shown = std::move(fresh);
+    }
+    // Without a composition the layout does not depend on the cursor.
+    m_shown->cursor = cursor;
+    m_shown->preeditAt = std::clamp(cursor - m_shown->start, 0, m_shown->end - m_shown->start);
+    return *m_shown;
 }
 
 QRect LongTextEdit::cursorRect() const
 {
-    QTextLayout layout;
-    int start = 0;
-    int preeditAt = 0;
-    layOut(layout, &start, &preeditAt);
-    const QPointF origin = textOrigin(layout);
-    const int index = preeditAt + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
-    const int x = qRound(origin.x() + layout.lineAt(0).cursorToX(index));
-    const QRect line = lineRect();
-    return QRect(x, line.y(), style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this), line.height());
+    const Shown& part = shown();
+    const int index = part.preeditAt + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
+    const int x = qRound(part.origin.x() + part.layout.lineAt(0).cursorToX(index));
+    return QRect(x, part.line.y(), style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this),
+                 part.line.height());
 }
 
-int LongTextEdit::positionAt(QPointF point) const
+int LongTextEdit::positionAt(QPointF point, bool scrollBack) const
 {
-    QTextLayout layout;
-    int start = 0;
-    int preeditAt = 0;
-    layOut(layout, &start, &preeditAt);
-    const qreal x = point.x() - textOrigin(layout).x();
-    // Left of the text shown: the character before it, so that a drag there
-    // scrolls back.
-    if (x < 0 && start > 0)
-        return previousStop(start, false);
-    int index = layout.lineAt(0).xToCursor(x);
-    if (!m_preedit.isEmpty() && index > preeditAt)
-        index = std::max(preeditAt, index - static_cast<int>(m_preedit.size()));
-    return std::clamp(start + index, 0, static_cast<int>(m_text.size()));
+    const Shown& part = shown();
+    const qreal x = point.x() - part.origin.x();
+    if (scrollBack && x < 0 && part.start > 0)
+        return m_model.previousStop(part.start, Unit::Character);
+    int index = part.layout.lineAt(0).xToCursor(x);
+    if (!m_preedit.isEmpty() && index > part.preeditAt)
+        index = std::max(part.preeditAt, index - static_cast<int>(m_preedit.size()));
+    return std::clamp(part.start + index, 0, m_model.length());
 }
 
 QRect LongTextEdit::characterRect(int offset) const
 {
-    const int size = static_cast<int>(m_text.size());
+    const int size = m_model.length();
     if (offset < 0 || offset >= size)
         return {};
-    QTextLayout layout;
-    int start = 0;
-    int preeditAt = 0;
-    layOut(layout, &start, &preeditAt);
-    const QPointF origin = textOrigin(layout);
-    const QTextLine line = layout.lineAt(0);
-    const QRect box = lineRect();
-    const int shownEnd = start + static_cast<int>(layout.text().size() - m_preedit.size());
-    const int next = offset + 1 < size && isHigh(m_text.at(offset)) && isLow(m_text.at(offset + 1)) ? offset + 2 : offset + 1;
-    if (offset >= start && next <= shownEnd) {
-        const auto index = [&](int position) {
-            const int at = position - start;
-            return at > preeditAt || (at == preeditAt && !m_preedit.isEmpty() && position > m_cursor)
-                       ? at + static_cast<int>(m_preedit.size())
-                       : at;
-        };
-        const qreal left = origin.x() + line.cursorToX(index(offset));
-        const qreal right = origin.x() + line.cursorToX(index(next));
-        return QRect(qRound(left), box.y(), std::max(1, qRound(right - left)), box.height());
+    const Shown& part = shown();
+    const QTextLine line = part.layout.lineAt(0);
+    const PieceText& text = m_model.text();
+    const bool pair = offset + 1 < size && text.at(offset).isHighSurrogate() && text.at(offset + 1).isLowSurrogate();
+    const int next = offset + (pair ? 2 : 1);
+    if (offset >= part.start && next <= part.end) {
+        const qreal left = part.origin.x() + line.cursorToX(part.indexOf(offset));
+        const qreal right = part.origin.x() + line.cursorToX(part.indexOf(next));
+        return QRect(qRound(left), part.line.y(), std::max(1, qRound(right - left)), part.line.height());
     }
     // Scrolled out of view: beside the text shown, on the side it lies, at
     // the font's average width a character (measuring every character in
     // between would take as long as the text is).
     const QFontMetrics metrics(font());
     const qint64 width = std::max(1, metrics.averageCharWidth());
-    const qint64 x = offset < start
-                         ? static_cast<qint64>(origin.x()) - static_cast<qint64>(start - offset) * width
-                         : static_cast<qint64>(origin.x() + line.naturalTextWidth())
-                               + static_cast<qint64>(offset - shownEnd) * width;
+    const qint64 x = offset < part.start
+                         ? static_cast<qint64>(part.origin.x()) - static_cast<qint64>(part.start - offset) * width
+                         : static_cast<qint64>(part.origin.x() + line.naturalTextWidth())
+                               + static_cast<qint64>(offset - part.end) * width;
     const qint64 limit = std::numeric_limits<int>::max() / 2;
-    return QRect(static_cast<int>(std::clamp(x, -limit, limit)), box.y(), static_cast<int>(width), box.height());
-}
-
-int LongTextEdit::offsetAt(QPoint point)
-{
-    QTextLayout layout;
-    int start = 0;
-    int preeditAt = 0;
-    layOut(layout, &start, &preeditAt);
-    int index = layout.lineAt(0).xToCursor(point.x() - textOrigin(layout).x());
-    if (!m_preedit.isEmpty() && index > preeditAt)
-        index = std::max(preeditAt, index - static_cast<int>(m_preedit.size()));
-    return std::clamp(start + index, 0, static_cast<int>(m_text.size()));
+    return QRect(static_cast<int>(std::clamp(x, -limit, limit)), part.line.y(), static_cast<int>(width),
+                 part.line.height());
 }
 
 void LongTextEdit::paintEvent(QPaintEvent*)
@@ -854,33 +603,25 @@ void LongTextEdit::paintEvent(QPaintEvent*)
     const QRect clip = textClip();
     painter.setClipRect(clip);
 
-    QTextLayout layout;
-    int start = 0;
-    int preeditAt = 0;
-    layOut(layout, &start, &preeditAt);
-    const int shown = static_cast<int>(layout.text().size());
-    const auto index = [&](int position) {
-        const int at = std::clamp(position - start, 0, shown);
-        return at > preeditAt ? at + static_cast<int>(m_preedit.size()) : at;
-    };
+    const Shown& part = shown();
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
         QTextLayout::FormatRange selected;
-        selected.start = index(selectionStart());
-        selected.length = index(selectionEnd()) - selected.start;
+        selected.start = part.indexOf(selectionStart());
+        selected.length = part.indexOf(selectionEnd()) - selected.start;
         selected.format.setBackground(palette().brush(QPalette::Highlight));
         selected.format.setForeground(palette().brush(QPalette::HighlightedText));
         if (selected.length > 0)
             selections.append(selected);
     }
-    const QPointF origin = textOrigin(layout);
     painter.setPen(palette().text().color());
-    layout.draw(&painter, origin, selections, clip);
+    part.layout.draw(&painter, part.origin, selections, clip);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     if (m_dropCursor >= 0)
-        layout.drawCursor(&painter, origin, index(m_dropCursor), cursorWidth);
-    else if (m_caretShown && !m_readOnly)
-        layout.drawCursor(&painter, origin, preeditAt + (m_preedit.isEmpty() ? 0 : m_preeditCursor), cursorWidth);
+        part.layout.drawCursor(&painter, part.origin, part.indexOf(m_dropCursor), cursorWidth);
+    else if (m_caretShown && !isReadOnly())
+        part.layout.drawCursor(&painter, part.origin, part.preeditAt + (m_preedit.isEmpty() ? 0 : m_preeditCursor),
+                               cursorWidth);
 
     painter.setClipping(false);
     qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
@@ -898,8 +639,6 @@ QSize LongTextEdit::minimumSizeHint() const
     const QFontMetrics metrics(font());
     return QSize(metrics.maxWidth() + 2 * (kBorder + kTextIndent), metrics.height() + 2 * kBorder);
 }
-
-// --- Caret ------------------------------------------------------------------
 
 void LongTextEdit::restartBlink()
 {
@@ -938,7 +677,7 @@ void LongTextEdit::focusOutEvent(QFocusEvent* event)
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && hasSelectedText())
         deselect();
-    m_mergeOpen = false;
+    m_model.closeStep();
     m_blink.stop();
     m_caretShown = false;
     update();
@@ -952,15 +691,13 @@ void LongTextEdit::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-// --- Mouse ------------------------------------------------------------------
-
 void LongTextEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->ignore();
         return;
     }
-    const int position = positionAt(event->position());
+    const int position = positionAt(event->position(), true);
     const bool left = event->button() == Qt::LeftButton;
     // A third click soon after a double click selects everything.
     if (left && m_sinceDoubleClick.isValid()
@@ -975,7 +712,7 @@ void LongTextEdit::mousePressEvent(QMouseEvent* event)
         m_mayDrag = true; // a press in the selection may start dragging it
         m_dragStart = event->position().toPoint();
     } else {
-        moveCursor(position, extend);
+        m_model.moveCursor(position, extend);
         m_selecting = left;
     }
     event->accept();
@@ -993,7 +730,7 @@ void LongTextEdit::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (m_selecting)
-        moveCursor(positionAt(event->position()), true);
+        m_model.moveCursor(positionAt(event->position(), true), true);
 }
 
 void LongTextEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -1002,12 +739,12 @@ void LongTextEdit::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (m_mayDrag) {
             m_mayDrag = false;
-            moveCursor(positionAt(event->position()), false);
+            m_model.moveCursor(positionAt(event->position(), true), false);
         }
         m_selecting = false;
         if (hasSelectedText() && clipboard->supportsSelection())
             clipboard->setMimeData(selectionData(), QClipboard::Selection);
-    } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !m_readOnly
+    } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()
                && rect().contains(event->position().toPoint())) {
         // The desktop's selection goes in at the click, where the press put
         // the cursor.
@@ -1022,9 +759,8 @@ void LongTextEdit::mouseDoubleClickEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    const auto [start, end] = wordAt(positionAt(event->position()));
-    m_anchor = start;
-    moveCursor(end, true);
+    const auto [start, end] = m_model.wordAt(positionAt(event->position(), true));
+    m_model.setSelection(start, end - start);
     m_selecting = false;
     m_mayDrag = false;
     m_sinceDoubleClick.start();
@@ -1039,34 +775,32 @@ void LongTextEdit::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-// --- Drag and drop ----------------------------------------------------------
-
 void LongTextEdit::startDrag()
 {
     const int start = selectionStart();
     const int end = selectionEnd();
     auto* drag = new QDrag(this);
     drag->setMimeData(selectionData());
-    const Qt::DropAction action = drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
+    const Qt::DropAction action = drag->exec(isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
     // A move to elsewhere takes the text out of here; a move within the box
     // was done by the drop.
     if (action == Qt::MoveAction && drag->target() != this)
-        deleteRange(start, end, Merge::None);
+        m_model.remove(start, end);
 }
 
 void LongTextEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_readOnly && event->mimeData()->hasText())
+    if (!isReadOnly() && event->mimeData()->hasText())
         event->acceptProposedAction();
 }
 
 void LongTextEdit::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (m_readOnly || !event->mimeData()->hasText()) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
         event->ignore();
         return;
     }
-    m_dropCursor = positionAt(event->position());
+    m_dropCursor = positionAt(event->position(), true);
     event->acceptProposedAction();
     update();
 }
@@ -1081,15 +815,13 @@ void LongTextEdit::dropEvent(QDropEvent* event)
 {
     m_dropCursor = -1;
     update();
-    const std::optional<OwnText> own = ownText(event->mimeData());
-    const QString dropped = own ? QString() : event->mimeData()->text();
-    if ((!own && dropped.isNull()) || m_readOnly) {
+    const std::optional<PieceText::Pieces> dropped = PiecesMimeData::offered(event->mimeData());
+    if (!dropped || isReadOnly()) {
         event->ignore();
         return;
     }
-    int at = positionAt(event->position());
-    const bool moveWithin = event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText();
-    if (moveWithin) {
+    int at = positionAt(event->position(), true);
+    if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText()) {
         // The selection moves: out of its place, in at the drop point, as
         // one step of the history.
         const int start = selectionStart();
@@ -1098,16 +830,12 @@ void LongTextEdit::dropEvent(QDropEvent* event)
             event->ignore();
             return;
         }
-        m_history.beginMacro(QStringLiteral("move"));
-        deleteRange(start, end, Merge::None);
+        m_model.beginStep();
+        m_model.remove(start, end);
         if (at > end)
             at -= end - start;
-        m_mergeOpen = false;
-        if (!own)
-            replaceFromUser(at, at, dropped);
-        else if (!own->admitted.empty())
-            replacePieces(at, at, own->admitted);
-        m_history.endMacro();
+        m_model.insert(at, at, *dropped);
+        m_model.endStep();
         event->acceptProposedAction();
         return;
     }
@@ -1115,23 +843,14 @@ void LongTextEdit::dropEvent(QDropEvent* event)
     // which only a part goes in is a copy: moving would delete from the
     // source what did not go in; where the source offers no copy, it is
     // refused.
-    PieceText::Pieces fitting;
-    bool whole = true;
-    if (own) {
-        fitting = own->admitted;
-        whole = own->whole;
-    } else {
-        const QString admitted = admittedText(currentForLimit(), at, at, dropped, m_userLimit);
-        whole = admitted.size() == dropped.size();
-        fitting = PieceText::piecesOf(admitted);
-    }
-    if (fitting.empty() || (!whole && !(event->possibleActions() & Qt::CopyAction))) {
+    const TextModel::Admission admission = m_model.admit(at, at, *dropped);
+    if (admission.pieces.empty() || (!admission.whole && !(event->possibleActions() & Qt::CopyAction))) {
         event->ignore();
         return;
     }
-    m_mergeOpen = false;
-    replacePieces(at, at, std::move(fitting));
-    if (whole) {
+    m_model.closeStep();
+    m_model.insert(at, at, *dropped);
+    if (admission.whole) {
         event->acceptProposedAction();
     } else {
         event->setDropAction(Qt::CopyAction);

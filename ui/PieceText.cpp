@@ -161,6 +161,16 @@ PieceText::Pieces PieceText::firstLine(const Pieces& pieces)
     return line;
 }
 
+PieceText::Pieces PieceText::prefix(const Pieces& pieces, qsizetype length)
+{
+    Pieces taken;
+    for (auto piece = pieces.begin(); piece != pieces.end() && length > 0; ++piece) {
+        append(taken, {piece->buffer, piece->start, std::min(length, piece->length)});
+        length -= piece->length;
+    }
+    return taken;
+}
+
 void PieceText::append(Pieces& pieces, const Piece& next)
 {
     if (next.length <= 0)
@@ -173,36 +183,6 @@ void PieceText::append(Pieces& pieces, const Piece& next)
         }
     }
     pieces.push_back(next);
-}
-
-} // namespace ui
-
-namespace ui {
-
-namespace {
-const QString kPlainText = QStringLiteral("text/plain");
-} // namespace
-
-QStringList PiecesMimeData::formats() const
-{
-    return {kPlainText};
-}
-
-bool PiecesMimeData::hasFormat(const QString& mimeType) const
-{
-    return mimeType == kPlainText;
-}
-
-QVariant PiecesMimeData::retrieveData(const QString& mimeType, QMetaType type) const
-{
-    // Plain text, in whichever form is asked for ("text/plain;charset=utf-8"
-    // too); Qt converts the string to bytes where bytes are wanted.
-    Q_UNUSED(type);
-    if (mimeType != kPlainText && !mimeType.startsWith(kPlainText + u';'))
-        return {};
-    if (m_joined.isNull())
-        m_joined = PieceText::join(m_pieces);
-    return m_joined;
 }
 
 } // namespace ui

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMimeData>
 #include <QString>
 
 #include <memory>
@@ -50,6 +49,8 @@ public:
     static QString join(const Pieces& pieces);
     // The pieces up to the first line break in them (see logic/TextAdmission.h).
     static Pieces firstLine(const Pieces& pieces);
+    // The pieces of the first `length` units of `pieces`.
+    static Pieces prefix(const Pieces& pieces, qsizetype length);
     // Appends `next` to `pieces`, joining neighbouring ranges of one string.
     static void append(Pieces& pieces, const Piece& next);
 
@@ -69,28 +70,6 @@ private:
     qsizetype m_size = 0;
     mutable QString m_joined;          // the last whole text joined
     mutable bool m_joinedCurrent = false; // m_joined is the text as it stands
-};
-
-// Text on the clipboard or in a drag, joined only when someone asks for it:
-// selecting or copying millions of characters costs nothing until they are
-// pasted.
-class PiecesMimeData final : public QMimeData {
-    Q_OBJECT
-
-public:
-    explicit PiecesMimeData(PieceText::Pieces pieces) : m_pieces(std::move(pieces)) {}
-
-    const PieceText::Pieces& pieces() const { return m_pieces; }
-
-    QStringList formats() const override;
-    bool hasFormat(const QString& mimeType) const override;
-
-protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
-
-private:
-    PieceText::Pieces m_pieces;
-    mutable QString m_joined; // joined at the first paste, shared by the next
 };
 
 } // namespace ui

@@ -80,6 +80,27 @@ TEST(TextAdmission, AdmittedIsAPrefixOfTheInsertion)
     EXPECT_EQ(fitting, u"0,12");
 }
 
+TEST(TextAdmission, FirstLineEndsAtTheFirstBreakWhereverItLies)
+{
+    // A long text is searched in blocks of units: a break at either edge of
+    // a block or in the partial block at the end, the first of two breaks,
+    // and the characters beside the two separators, which end no line.
+    for (const char16_t lineBreak : {u'\r', u'\n', u'\u2028', u'\u2029'}) {
+        for (const std::size_t at : {0, 1, 31, 32, 33, 63, 64, 96, 100}) {
+            std::u16string text(101, u'7');
+            text[at] = lineBreak;
+            if (at + 40 < text.size())
+                text[at + 40] = u'\n';
+            EXPECT_EQ(firstLine(text).size(), at)
+                << "break U+" << std::hex << int(lineBreak) << " at " << std::dec << at;
+        }
+    }
+    std::u16string neighbours(100, u'\u2027');
+    neighbours[50] = u'\u202A';
+    neighbours[70] = u'\u000B';
+    EXPECT_EQ(firstLine(neighbours).size(), neighbours.size());
+}
+
 TEST(TextAdmission, CountsAndCutsCharacters)
 {
     EXPECT_EQ(characterCount(u""), 0u);

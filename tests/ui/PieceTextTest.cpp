@@ -5,6 +5,7 @@
 // read back without a copy.
 
 #include "ui/PieceText.h"
+#include "ui/PiecesMimeData.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -137,7 +137,7 @@ void onTextChanged(TextBox* box, QObject* context, const std::function<void(cons
 
 } // namespace
 
-class FieldEditTest : public QObject {
+class TextBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -157,6 +157,8 @@ private slots:
     void keypadDecimalKeyTypesTheSeparator();
     void bothKindsDrawAlike_data();
     void bothKindsDrawAlike();
+    void longTextDrawsAfreshAfterAChange_data();
+    void longTextDrawsAfreshAfterAChange();
     void contextMenuIsQLineEditsOwn_data();
     void contextMenuIsQLineEditsOwn();
     void pasteOverSelectionInEveryLimitedField_data();
@@ -183,14 +185,14 @@ private:
     std::unique_ptr<QWidget> m_host;
 };
 
-void FieldEditTest::kindColumn()
+void TextBoxTest::kindColumn()
 {
     QTest::addColumn<int>("kind");
     for (const auto& kind : kKinds)
         QTest::newRow(kind.name) << static_cast<int>(kind.kind);
 }
 
-TextBox* FieldEditTest::openField(Kind kind, int limit, const QString& initial)
+TextBox* TextBoxTest::openField(Kind kind, int limit, const QString& initial)
 {
     m_host = std::make_unique<QWidget>();
     m_host->resize(400, 60);
@@ -239,7 +241,7 @@ QPoint cursorPoint(TextBox* box)
 }
 
 // Puts `text` in by one path, over the selection or at the cursor.
-void FieldEditTest::insertBy(Path path, TextBox* box, const QString& text)
+void TextBoxTest::insertBy(Path path, TextBox* box, const QString& text)
 {
     QWidget* edit = box->widget();
     switch (path) {
@@ -297,7 +299,7 @@ void FieldEditTest::insertBy(Path path, TextBox* box, const QString& text)
     }
 }
 
-void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine_data()
+void TextBoxTest::everyPathKeepsTheLimitAndTheFirstLine_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("path");
@@ -351,7 +353,7 @@ void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine_data()
     }
 }
 
-void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine()
+void TextBoxTest::everyPathKeepsTheLimitAndTheFirstLine()
 {
     QFETCH(int, kind);
     QFETCH(int, path);
@@ -396,7 +398,7 @@ void FieldEditTest::everyPathKeepsTheLimitAndTheFirstLine()
     QCOMPARE(box->text(), expected);
 }
 
-void FieldEditTest::accessibleSetReplacesWithinTheLimit_data()
+void TextBoxTest::accessibleSetReplacesWithinTheLimit_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("limit");
@@ -415,7 +417,7 @@ void FieldEditTest::accessibleSetReplacesWithinTheLimit_data()
     }
 }
 
-void FieldEditTest::accessibleSetReplacesWithinTheLimit()
+void TextBoxTest::accessibleSetReplacesWithinTheLimit()
 {
     QFETCH(int, kind);
     QFETCH(int, limit);
@@ -436,7 +438,7 @@ void FieldEditTest::accessibleSetReplacesWithinTheLimit()
     }
 }
 
-void FieldEditTest::accessibleDeleteAndRead()
+void TextBoxTest::accessibleDeleteAndRead()
 {
     QFETCH(int, kind);
     TextBox* box = openField(static_cast<Kind>(kind), 17, kNineteen);
@@ -461,7 +463,7 @@ void FieldEditTest::accessibleDeleteAndRead()
     QCOMPARE(box->text(), kNineteen.mid(2));
 }
 
-void FieldEditTest::cutDropIsACopy()
+void TextBoxTest::cutDropIsACopy()
 {
     // A move from another program whose text does not go in whole must not
     // delete from it the part that stayed out.
@@ -489,7 +491,7 @@ void FieldEditTest::cutDropIsACopy()
     QVERIFY(!full.isAccepted());
 }
 
-void FieldEditTest::pasteIsAnUndoStepOfItsOwn()
+void TextBoxTest::pasteIsAnUndoStepOfItsOwn()
 {
     QFETCH(int, kind);
     if (!clipboardWorks())
@@ -512,7 +514,7 @@ void FieldEditTest::pasteIsAnUndoStepOfItsOwn()
     QCOMPARE(box->text(), QString());
 }
 
-void FieldEditTest::handlerWriteKeptWhole()
+void TextBoxTest::handlerWriteKeptWhole()
 {
     QFETCH(int, kind);
     TextBox* box = openField(static_cast<Kind>(kind), 3, QString());
@@ -527,7 +529,7 @@ void FieldEditTest::handlerWriteKeptWhole()
     QCOMPARE(box->text(), QStringLiteral("123"));
 }
 
-void FieldEditTest::keypadDecimalKeyTypesTheSeparator_data()
+void TextBoxTest::keypadDecimalKeyTypesTheSeparator_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QChar>("separator");
@@ -556,7 +558,7 @@ void FieldEditTest::keypadDecimalKeyTypesTheSeparator_data()
     }
 }
 
-void FieldEditTest::keypadDecimalKeyTypesTheSeparator()
+void TextBoxTest::keypadDecimalKeyTypesTheSeparator()
 {
     QFETCH(int, kind);
     QFETCH(QChar, separator);
@@ -581,7 +583,7 @@ void FieldEditTest::keypadDecimalKeyTypesTheSeparator()
     QCOMPARE(box->text(), expected);
 }
 
-void FieldEditTest::bothKindsDrawAlike_data()
+void TextBoxTest::bothKindsDrawAlike_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selectionStart");
@@ -592,7 +594,7 @@ void FieldEditTest::bothKindsDrawAlike_data()
     QTest::newRow("selected") << QStringLiteral("38,0769444444444") << 2 << 5;
 }
 
-void FieldEditTest::bothKindsDrawAlike()
+void TextBoxTest::bothKindsDrawAlike()
 {
     // The same text, font, colours and size, without the focus (no caret):
     // the same pixels, so that the box without a limit looks like the others.
@@ -622,18 +624,87 @@ void FieldEditTest::bothKindsDrawAlike()
     const QImage fromField = field.grab().toImage();
     const QImage fromLong = long_.grab().toImage();
     if (fromField != fromLong) {
-        fromField.save(QStringLiteral("FieldEditTest-FieldEdit.png"));
-        fromLong.save(QStringLiteral("FieldEditTest-LongTextEdit.png"));
+        fromField.save(QStringLiteral("TextBoxTest-FieldEdit.png"));
+        fromLong.save(QStringLiteral("TextBoxTest-LongTextEdit.png"));
         QFAIL("the two kinds of text box draw the same text differently (pictures saved)");
     }
 }
 
-void FieldEditTest::contextMenuIsQLineEditsOwn_data()
+void TextBoxTest::longTextDrawsAfreshAfterAChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("resized") << 0;
+    QTest::newRow("font") << 1;
+    QTest::newRow("edited") << 2;
+    QTest::newRow("scrolled") << 3;
+    QTest::newRow("composing") << 4;
+}
+
+void TextBoxTest::longTextDrawsAfreshAfterAChange()
+{
+    // The box without a limit keeps what it laid out between paints. After a
+    // change it must draw what a box made afresh in the changed state draws.
+    QFETCH(int, change);
+    const QString text = QStringLiteral("αβγ 0123456789 ").repeated(8) + kGrin;
+    QWidget host;
+    host.resize(400, 100);
+    LongTextEdit changed(0, &host);
+    LongTextEdit fresh(0, &host);
+    for (LongTextEdit* box : {&changed, &fresh}) {
+        box->setFocusPolicy(Qt::NoFocus); // no caret, which blinks
+        box->setFont(ui::windowFont());
+        box->resize(257, 33);
+        box->writeText(text);
+    }
+    const auto makeTheChange = [&](LongTextEdit& box) {
+        switch (change) {
+        case 0:
+            box.resize(220, 41);
+            break;
+        case 1: {
+            QFont font = ui::windowFont();
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            box.setFont(font);
+            break;
+        }
+        case 2:
+            box.replaceFromUser(0, 4, QStringLiteral("x"));
+            box.setCursorPosition(0);
+            break;
+        case 3:
+            box.setCursorPosition(box.length());
+            break;
+        case 4: {
+            QInputMethodEvent event(QStringLiteral("composed"), {});
+            QCoreApplication::sendEvent(&box, &event);
+            break;
+        }
+        }
+    };
+    changed.move(0, 0);
+    fresh.move(0, 50);
+    fresh.hide(); // laid out only once changed
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    changed.grab(); // laid out before the change
+    makeTheChange(changed);
+    makeTheChange(fresh);
+    fresh.show();
+    const QImage fromChanged = changed.grab().toImage();
+    const QImage fromFresh = fresh.grab().toImage();
+    if (fromChanged != fromFresh) {
+        fromChanged.save(QStringLiteral("TextBoxTest-changed.png"));
+        fromFresh.save(QStringLiteral("TextBoxTest-fresh.png"));
+        QFAIL("the box drew its text as it was laid out before the change (pictures saved)");
+    }
+}
+
+void TextBoxTest::contextMenuIsQLineEditsOwn_data()
 {
     kindColumn();
 }
 
-void FieldEditTest::contextMenuIsQLineEditsOwn()
+void TextBoxTest::contextMenuIsQLineEditsOwn()
 {
     // Both kinds of box show the entries of QLineEdit's own menu, with its
     // captions (in the user's language) and in the same states, each known
@@ -679,7 +750,7 @@ void FieldEditTest::contextMenuIsQLineEditsOwn()
         QVERIFY2(menu->findChild<QAction*>(QString::fromLatin1(name)) != nullptr, name);
 }
 
-void FieldEditTest::pasteOverSelectionInEveryLimitedField_data()
+void TextBoxTest::pasteOverSelectionInEveryLimitedField_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("limit");
@@ -689,7 +760,7 @@ void FieldEditTest::pasteOverSelectionInEveryLimitedField_data()
     }
 }
 
-void FieldEditTest::pasteOverSelectionInEveryLimitedField()
+void TextBoxTest::pasteOverSelectionInEveryLimitedField()
 {
     if (!clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
@@ -710,7 +781,7 @@ void FieldEditTest::pasteOverSelectionInEveryLimitedField()
     QCOMPARE(box->text(), limit == 0 ? kTwentyFive : kTwentyFive.left(limit));
 }
 
-void FieldEditTest::longResultThenPasteThenUndo()
+void TextBoxTest::longResultThenPasteThenUndo()
 {
     if (!clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
@@ -740,14 +811,14 @@ void FieldEditTest::longResultThenPasteThenUndo()
     QCOMPARE(j->text(), kTwentyFive.left(17));
 }
 
-void FieldEditTest::largeInsertionLandsWholeAtTheCursor_data()
+void TextBoxTest::largeInsertionLandsWholeAtTheCursor_data()
 {
     QTest::addColumn<int>("path");
     for (const Path path : {Path::CtrlV, Path::Drop, Path::InputMethod, Path::Accessible})
         QTest::addRow("%s", infoOf(path).name) << static_cast<int>(path);
 }
 
-void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
+void TextBoxTest::largeInsertionLandsWholeAtTheCursor()
 {
     // A large insertion into the box without a limit goes in whole, where it
     // was put, and is one step of the undo history like any other.
@@ -768,7 +839,7 @@ void FieldEditTest::largeInsertionLandsWholeAtTheCursor()
     QVERIFY(box->text() == expected);
 }
 
-void FieldEditTest::longTextClicksLandWhereTheyShow()
+void TextBoxTest::longTextClicksLandWhereTheyShow()
 {
     // A long text is drawn from the part around the cursor; clicks and drags
     // land on the characters shown there, not at the text's start.
@@ -808,7 +879,7 @@ void FieldEditTest::longTextClicksLandWhereTheyShow()
     QCOMPARE(box->cursorPosition(), 3);
 }
 
-void FieldEditTest::longTextMenuUndoAndCutKeepTheText()
+void TextBoxTest::longTextMenuUndoAndCutKeepTheText()
 {
     // The context menu's Undo and Cut on a long text: undo gives back the
     // text before, and a cut puts what it removes on the clipboard.
@@ -827,7 +898,7 @@ void FieldEditTest::longTextMenuUndoAndCutKeepTheText()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("555"));
 }
 
-void FieldEditTest::longTextGeometryForAssistiveTechnology()
+void TextBoxTest::longTextGeometryForAssistiveTechnology()
 {
     // A screen reader's questions about where characters are get answers on
     // the screen where they show, however long the text.
@@ -850,7 +921,7 @@ void FieldEditTest::longTextGeometryForAssistiveTechnology()
     QCOMPARE(text->text(last - 2, last + 1), longText.right(3));
 }
 
-void FieldEditTest::longTextShowsTheComposition()
+void TextBoxTest::longTextShowsTheComposition()
 {
     // An input method's composition shows at the cursor and goes in when
     // committed; what the input method is told about the text stays near
@@ -882,7 +953,7 @@ struct KeyStep {
 };
 Q_DECLARE_METATYPE(QList<KeyStep>)
 
-void FieldEditTest::longTextKeysEditAsInAShortOne_data()
+void TextBoxTest::longTextKeysEditAsInAShortOne_data()
 {
     QTest::addColumn<QList<KeyStep>>("keys");
     const auto none = Qt::NoModifier;
@@ -915,7 +986,7 @@ void FieldEditTest::longTextKeysEditAsInAShortOne_data()
                           {Qt::Key_V, ctrl, ""}};
 }
 
-void FieldEditTest::longTextKeysEditAsInAShortOne()
+void TextBoxTest::longTextKeysEditAsInAShortOne()
 {
     // The same keys in the box without a limit, with a long text and with a
     // short one, and in a box of the other kind (QLineEdit's own editing) do
@@ -957,7 +1028,7 @@ void FieldEditTest::longTextKeysEditAsInAShortOne()
     }
 }
 
-void FieldEditTest::hugePasteIntoWComesBackWhole()
+void TextBoxTest::hugePasteIntoWComesBackWhole()
 {
     if (!clipboardWorks())
         QSKIP("the platform's clipboard does not hold text here");
@@ -984,12 +1055,12 @@ void FieldEditTest::hugePasteIntoWComesBackWhole()
     QVERIFY(QApplication::clipboard()->text() == huge); // not QCOMPARE: no 20 MB failure message
 }
 
-void FieldEditTest::accessibleTextAroundAnOffset_data()
+void TextBoxTest::accessibleTextAroundAnOffset_data()
 {
     kindColumn();
 }
 
-void FieldEditTest::accessibleTextAroundAnOffset()
+void TextBoxTest::accessibleTextAroundAnOffset()
 {
     // What a screen reader reads as the caret moves (the character, word,
     // sentence, line at, before and after an offset) is what Qt answers for
@@ -1050,7 +1121,7 @@ void FieldEditTest::accessibleTextAroundAnOffset()
     }
 }
 
-void FieldEditTest::longTextOwnCopyGoesBackAsItsFirstLine()
+void TextBoxTest::longTextOwnCopyGoesBackAsItsFirstLine()
 {
     // The box's own copy goes back in by paste and by drop as the text it
     // holds, and like any other text only up to its first line break (a
@@ -1084,5 +1155,5 @@ void FieldEditTest::longTextOwnCopyGoesBackAsItsFirstLine()
     QCOMPARE(box->text(), QStringLiteral("abc-def"));
 }
 
-QTEST_MAIN(FieldEditTest)
-#include "FieldEditTest.moc"
+QTEST_MAIN(TextBoxTest)
+#include "TextBoxTest.moc"

@@ -12,7 +12,7 @@ class TextBox;
 // The field model over the window's text boxes: a read is the text box's
 // text as it stands, a write replaces it. Nothing is copied or cached, so a
 // read always sees the latest typing or write.
-class LineEditFields final : public logic::FieldModel {
+class TextBoxFields final : public logic::FieldModel {
 public:
     void bind(logic::Field field, TextBox* box);
 

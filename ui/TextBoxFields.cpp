@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/LineEditFields.h"
+#include "ui/TextBoxFields.h"
 
 #include "logic/Failure.h"
 #include "ui/TextBox.h"
@@ -8,12 +8,12 @@
 
 namespace ui {
 
-void LineEditFields::bind(logic::Field field, TextBox* box)
+void TextBoxFields::bind(logic::Field field, TextBox* box)
 {
     m_boxes[static_cast<std::size_t>(field)] = box;
 }
 
-TextBox& LineEditFields::box(logic::Field field) const
+TextBox& TextBoxFields::box(logic::Field field) const
 {
     TextBox* const found = m_boxes[static_cast<std::size_t>(field)];
     if (found == nullptr) {
@@ -23,12 +23,12 @@ TextBox& LineEditFields::box(logic::Field field) const
     return *found;
 }
 
-std::u16string LineEditFields::text(logic::Field field) const
+std::u16string TextBoxFields::text(logic::Field field) const
 {
     return box(field).text().toStdU16String();
 }
 
-void LineEditFields::setText(logic::Field field, std::u16string text)
+void TextBoxFields::setText(logic::Field field, std::u16string text)
 {
     box(field).writeText(QString::fromStdU16String(text));
 }

@@ -59,7 +59,9 @@ if(WIN32)
     target_compile_definitions(dmsconv_build_settings INTERFACE "$<${compiled}:_FORTIFY_SOURCE=2>")
     target_link_options(dmsconv_build_settings INTERFACE -fstack-protector-strong)
   endif()
-elseif(DMSCONV_HARDENING)
+elseif(DMSCONV_HARDENING AND NOT CMAKE_CROSSCOMPILING)
+  # dpkg-buildflags speaks for the build machine's own programs only; a
+  # cross build other than Windows's states its hardening in its preset.
   find_program(DMSCONV_DPKG_BUILDFLAGS dpkg-buildflags)
   if(NOT DMSCONV_DPKG_BUILDFLAGS)
     message(WARNING "dpkg-buildflags (dpkg-dev) not found: built without the hardening flags")

@@ -9,20 +9,8 @@
 set -euo pipefail
 cpack=$1 build=$2
 
-for tool in lintian dpkg-deb; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/debian-packages-packaging.txt)"; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"
-  echo "FAIL: cpack could not make the package"
-  exit 1
-fi
-debs=("$work"/*.deb)
-deb=${debs[0]}
-echo "package: $(basename "$deb")"
+. "$(dirname "$0")/make-deb.sh"
+make_deb "$cpack" "$build" lintian
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -17,11 +17,14 @@
 #
 # First it checks the portable zip beside SETUP.exe (…-win64.zip): its
 # files, and that its dmsconv.exe is a GUI program (no console window) that
-# needs no DLL beyond the system's (none of MinGW's lib*.dll); the installer
-# must install that same .exe.
-# WINEPREFIX is created on first use and kept (creating one takes half a
-# minute). One Xvfb display serves every Wine process of the test, and the
-# test stops Wine and the display before it ends, whatever happens.
+# needs no DLL beyond the system's (none of MinGW's lib*.dll), whose PE
+# header asks for ASLR with a dynamic, high-entropy base and for DEP; the
+# installer must install that same .exe.
+# WINEPREFIX is created on first use as the Windows tests make theirs
+# (tests/win32/run-in-wine.sh), so that both can share it, and kept
+# (creating one takes half a minute). One Xvfb display serves every Wine
+# process of the test, and the test stops Wine and the display before it
+# ends, whatever happens.
 set -euo pipefail
 
 if (($# != 2)); then
@@ -68,20 +71,23 @@ dlls=$(grep -Eo 'DLL Name: .*' <<<"$headers" | cut -d' ' -f3)
 if grep -Ei '^lib' <<<"$dlls"; then
   fail "dmsconv.exe needs DLLs that Windows does not have"
 fi
+for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+  grep -Eq "^\s+$flag\s*\$" <<<"$headers" || fail "dmsconv.exe's PE header lacks $flag:"$'\n'"$(grep -A4 DllCharacteristics <<<"$headers")"
+done
+
+# The prefix, made once. A run that failed may have left the program
+# installed in it: then it is made afresh.
+if [[ -e $WINEPREFIX/.installer-test-running ]]; then
+  rm -rf "$WINEPREFIX"
+fi
+if [[ ! -f $WINEPREFIX/.dmsconv-ready ]]; then
+  echo "windows-installer: creating the Wine prefix $WINEPREFIX"
+  "$(dirname "$0")/../win32/run-in-wine.sh" "$WINEPREFIX" true || fail "could not create $WINEPREFIX"
+fi
 
 xvfb_log=$(mktemp)
 start_wine_display 1024x768x24 "$xvfb_log" || fail "no X display for Wine"
 
-# The prefix, created once under this display. A run that failed may have
-# left the program installed in it: then it is made afresh.
-if [[ -e $WINEPREFIX/.installer-test-running ]]; then
-  rm -rf "$WINEPREFIX"
-fi
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  echo "windows-installer: creating the Wine prefix $WINEPREFIX"
-  wineboot --init >/dev/null 2>&1 || fail "wineboot could not create $WINEPREFIX"
-  wineserver -w
-fi
 drive=$WINEPREFIX/drive_c
 touch "$WINEPREFIX/.installer-test-running"
 

@@ -18,7 +18,8 @@ SANITIZE_FLAGS := -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fn
 
 # Each feature keeps its own list: tools/debian-packages*.txt. A list that
 # only an optional command needs is installed by that command alone.
-OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt
+OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt \
+  tools/debian-packages-web-npm.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 .PHONY: all deps build test run clean
@@ -224,3 +225,53 @@ clean: windows-clean
 windows-clean:
 	rm -rf $(WIN_BUILD)
 # ---- end of the Windows downloads
+
+# ---- Web: the window in a web browser (web/, tests/web/)
+# `make web` compiles the logic to WebAssembly in WEB_BUILD
+# (cmake/wasm32-wasi.cmake) and assembles the static site and the single
+# file dmsconv.html in WEB_OUT, from the page that the host build's make-page
+# prints from the layout table. `make serve-web` serves WEB_OUT on
+# 127.0.0.1. `make test` runs the module's tests under Node and the page's in
+# headless Chromium (WEB_BUILD's ctest); they are skipped, with one line, only
+# where the wasm toolchain or Chromium is missing
+# (tools/debian-packages-web.txt could not be installed). axe-core comes from
+# npm, at the version tests/web/package-lock.json fixes.
+WEB_BUILD ?= build-wasm
+WEB_OUT ?= build-web
+WEB_PORT ?= 8000
+WEB_TOOLS := clang++-19 wasm-ld-19 node chromium chromedriver
+WEB_TOOLS_MISSING = $(strip $(foreach tool,$(WEB_TOOLS),$(if $(shell command -v $(tool)),,$(tool))))
+
+.PHONY: web web-test serve-web web-clean web-npm
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DDMSCONV_HOST_BUILD=$(abspath $(BUILD)) -DDMSCONV_WEB_OUTPUT=$(abspath $(WEB_OUT)) \
+	  $(CONFIGURE_WERROR)
+
+web: deps $(BUILD)/CMakeCache.txt $(WEB_BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target make-page numeric-probe -j $(JOBS)
+	$(call set_werror,$(WEB_BUILD))
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# npm itself only where no npm runs (Debian's nodejs has none).
+web-npm: deps
+	@command -v npm >/dev/null || tools/install-deps.sh tools/debian-packages-web-npm.txt
+
+test: web-test
+web-test: build
+	@if [ -n "$(WEB_TOOLS_MISSING)" ]; then \
+	  echo "web-test: skipped: $(WEB_TOOLS_MISSING) not installed (tools/debian-packages-web.txt)"; \
+	else \
+	  $(MAKE) --no-print-directory web web-npm WERROR=$(TEST_WERROR) && \
+	  ctest --test-dir $(WEB_BUILD) --output-on-failure; \
+	fi
+
+serve-web: web
+	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_OUT) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+clean: web-clean
+web-clean:
+	rm -rf $(WEB_BUILD) $(WEB_OUT)
+# ---- end of the web

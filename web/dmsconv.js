@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The interface to the WebAssembly module (dmsconv.wasm), by hand and small:
+// it sets and reads texts in the module's memory, runs a handler by number,
+// and asks the admission rule. It knows nothing of the page: the field texts
+// are wherever the caller keeps them (text boxes in the page, an array in
+// the tests), reached through `fields`:
+//
+//   fields.text(index)            the text of field `index` (logic::Field)
+//   fields.setText(index, text)   replaces it; may throw, which fails the handler
+//
+// Works as a classic script (it defines `Dmsconv`) and under Node (require).
+(function (root) {
+  'use strict';
+
+  // Texts pass as UTF-16 units, in slices small enough for fromCharCode.
+  const kSlice = 8192;
+
+  function unitsToString(units) {
+    let text = '';
+    for (let n = 0; n < units.length; n += kSlice)
+      text += String.fromCharCode.apply(null, units.subarray(n, n + kSlice));
+    return text;
+  }
+
+  class Module {
+    constructor(instance) {
+      this.exports = instance.exports;
+    }
+
+    units(pointer, length) {
+      return new Uint16Array(this.exports.memory.buffer, pointer, length);
+    }
+
+    // Puts `text` into the module's buffer.
+    put(text) {
+      const view = this.units(this.exports.dmsconv_buffer(text.length), text.length);
+      for (let n = 0; n < text.length; ++n)
+        view[n] = text.charCodeAt(n);
+    }
+
+    failureLine() {
+      const length = this.exports.dmsconv_failure_length();
+      const bytes = new Uint8Array(this.exports.memory.buffer, this.exports.dmsconv_failure(), length);
+      return new TextDecoder().decode(bytes);
+    }
+
+    // Runs `call`; a failure inside the module traps, and then the module's
+    // stack is put back and the failure's one-line report returned.
+    guarded(call) {
+      const stack = this.exports.__stack_pointer.value;
+      try {
+        return { value: call() };
+      } catch (error) {
+        if (!(error instanceof WebAssembly.RuntimeError))
+          throw error;
+        this.exports.__stack_pointer.value = stack;
+        return { failure: this.failureLine() };
+      }
+    }
+
+    // Runs the handler of Command<handler + 1> as a click. Returns null when
+    // it completes, else the line that reports its failure.
+    click(handler) {
+      return this.guarded(() => this.exports.dmsconv_click(handler)).failure || null;
+    }
+
+    // How much of `inserted` goes in when a user replaces the units
+    // [start, end) of field `field`'s text `current`: a prefix of `inserted`.
+    admitted(field, current, start, end, inserted) {
+      this.put(current + inserted);
+      return inserted.slice(0, this.exports.dmsconv_admitted(field, current.length, start, end));
+    }
+
+    isNumeric(text, separator) {
+      this.put(text);
+      return this.exports.dmsconv_is_numeric(separator.charCodeAt(0)) !== 0;
+    }
+
+    // { value } or, for a text that is not numeric, { failure }.
+    textToNumber(text, separator) {
+      this.put(text);
+      return this.guarded(() => this.exports.dmsconv_text_to_number(separator.charCodeAt(0)));
+    }
+
+    numberToText(value, separator) {
+      const length = this.exports.dmsconv_number_to_text(value, separator.charCodeAt(0));
+      return unitsToString(this.units(this.exports.dmsconv_buffer(length), length));
+    }
+  }
+
+  // Instantiates the module from its bytes, with its texts in `fields` and
+  // numbers read and written with `separator`.
+  async function load(bytes, fields, separator) {
+    let module = null;
+    const imports = {
+      dmsconv: {
+        field_length: (field) => fields.text(field).length,
+        field_read: (field, pointer) => {
+          const text = fields.text(field);
+          const view = module.units(pointer, text.length);
+          for (let n = 0; n < text.length; ++n)
+            view[n] = text.charCodeAt(n);
+        },
+        field_write: (field, pointer, length) => {
+          try {
+            fields.setText(field, unitsToString(module.units(pointer, length)));
+            return 1;
+          } catch (error) {
+            return 0;
+          }
+        },
+      },
+      // The C library links these in for messages the module never prints.
+      wasi_snapshot_preview1: {
+        fd_close: () => 52,
+        fd_seek: () => 52,
+        fd_write: () => 52,
+      },
+    };
+    const { instance } = await WebAssembly.instantiate(bytes, imports);
+    module = new Module(instance);
+    instance.exports._initialize();
+    instance.exports.dmsconv_start(separator.charCodeAt(0));
+    return module;
+  }
+
+  // The decimal separator of the first of `languages` the browser knows.
+  function decimalSeparator(languages) {
+    const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === 'decimal');
+    return part ? part.value : '.';
+  }
+
+  const api = { load, decimalSeparator };
+  if (typeof module === 'object' && module.exports)
+    module.exports = api;
+  else
+    root.Dmsconv = api;
+})(typeof self !== 'undefined' ? self : this);

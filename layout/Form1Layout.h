@@ -59,6 +59,8 @@ struct FontDesign {
     std::u16string_view face;
     double points;
     Weight weight;
+
+    friend constexpr bool operator==(const FontDesign&, const FontDesign&) = default;
 };
 
 inline constexpr FontDesign kWindowFont{u"MS Sans Serif", 24, Weight::Regular};

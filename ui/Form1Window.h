@@ -6,8 +6,8 @@
 // Form1Window owns the conversion handlers (logic::Form1) and the field model
 // they work on, which reads and writes the window's text boxes directly. Of
 // its controls' events it handles only the eight buttons' clicks; each runs
-// its handler to completion through dispatchClick, which keeps a failure from
-// reaching the event loop. Its own show and move events serve only to centre
+// its handler to completion through logic::dispatchClick, which keeps a
+// failure from reaching the event loop. Its own show and move events serve only to centre
 // it, frame included, when it opens.
 
 #include "logic/Form1.h"

@@ -3,6 +3,8 @@
 
 #include "logic/Failure.h"
 
+#include <algorithm>
+
 namespace win32 {
 
 void EditFields::bind(logic::Field field, HWND edit) { m_edits[static_cast<std::size_t>(field)] = edit; }
@@ -13,6 +15,16 @@ std::u16string windowText(HWND window)
     if (!text.empty())
         text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size() + 1))));
     return std::u16string(text.begin(), text.end());
+}
+
+std::wstring fromUtf8(std::string_view text)
+{
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(static_cast<std::size_t>(std::max(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), 0)),
+                      L'\0');
+    if (!wide.empty())
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
 }
 
 std::u16string EditFields::text(logic::Field field) const

@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace win32 {
 
@@ -25,5 +27,8 @@ private:
 
 // The text of any window, as UTF-16.
 std::u16string windowText(HWND window);
+
+// A UTF-8 text (the logic's reports) as UTF-16, for the system's wide calls.
+std::wstring fromUtf8(std::string_view text);
 
 } // namespace win32

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/Form1Window.h"
 
+#include "layout/Presentation.h"
+#include "logic/ClickDispatch.h"
 #include "logic/TextAdmission.h"
-#include "win32/ClickDispatch.h"
 #include "win32/ControlIds.h"
 #include "win32/Pictures.h"
 #include "win32/SpokenTexts.h"
@@ -12,7 +13,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cmath>
+#include <span>
 #include <string>
 
 namespace win32 {
@@ -22,7 +23,6 @@ namespace {
 constexpr wchar_t kPictureClass[] = L"dmsconv.PictureBox";
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
-constexpr int kPointsPerInch = 72;
 // The space between a text box's sunken border and its text, at 96 dpi, as
 // the Qt window's line edits keep it. The EDIT's own default, taken from the
 // font, is wider and would hide the first digit of a full two-digit box.
@@ -34,16 +34,6 @@ constexpr WPARAM kNoNativeLimit = 0x7FFFFFFE;
 std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 COLORREF toColorRef(layout::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
-
-const layout::FontDesign& effectiveFont(const layout::ControlRow& row)
-{
-    return row.font.face.empty() ? layout::kForm1.font : row.font;
-}
-
-bool sameFont(const layout::FontDesign& x, const layout::FontDesign& y)
-{
-    return x.face == y.face && x.points == y.points && x.weight == y.weight;
-}
 
 Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
@@ -200,25 +190,17 @@ const layout::ControlRow* Form1Window::rowOf(HWND control) const
 
 void Form1Window::createControls()
 {
-    // The z-order is the Tab order for the dialog manager: the controls that
-    // take the focus are created first, in ascending TabIndex (each new child
-    // goes beneath the ones before it), so that Tab and Shift+Tab follow the
-    // table. The labels come after them, beneath every one of them, the label
-    // with the higher TabIndex above a lower one. Where a text box and a
-    // picture box overlap (one pixel column at e and w), the one first in
-    // the Tab order is drawn above.
-    std::vector<std::size_t> order(layout::kControlCount);
-    for (std::size_t n = 0; n < order.size(); ++n)
-        order[n] = n;
-    std::sort(order.begin(), order.end(), [](std::size_t x, std::size_t y) {
-        const layout::ControlRow& a = layout::kControls[x];
-        const layout::ControlRow& b = layout::kControls[y];
-        const bool aLabel = a.kind == layout::Kind::Label;
-        const bool bLabel = b.kind == layout::Kind::Label;
-        if (aLabel != bLabel)
-            return bLabel;
-        return aLabel ? a.tabIndex > b.tabIndex : a.tabIndex < b.tabIndex;
-    });
+    // Each new child goes beneath the ones before it, and the dialog
+    // manager's Tab order is the z-order from the top: the controls that
+    // take the focus are created first, in the table's focus order, so that
+    // Tab and Shift+Tab follow it. The labels come after them, beneath every
+    // one of them, from the top of their layer down. Among the controls that
+    // take the focus, the z-order can thus not also be the stacking order:
+    // where a text box and a picture box overlap (one pixel column at e and
+    // w), the one first in the Tab order is drawn above.
+    std::vector<std::size_t> order(layout::kTabOrder.begin(), layout::kTabOrder.end());
+    const auto labelsUpwards = std::span(layout::kStackingOrder).first(layout::kControlCount - layout::kTabStopCount);
+    order.insert(order.end(), labelsUpwards.rbegin(), labelsUpwards.rend());
 
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
     constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
@@ -266,13 +248,13 @@ void Form1Window::makeFonts()
     m_fonts.clear();
     std::vector<const layout::FontDesign*> designs;
     for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::FontDesign& design = effectiveFont(layout::kControls[n]);
-        auto found = std::find_if(designs.begin(), designs.end(), [&](const auto* known) { return sameFont(*known, design); });
+        const layout::FontDesign& design = layout::effectiveFont(layout::kControls[n]);
+        auto found = std::find_if(designs.begin(), designs.end(), [&](const auto* known) { return *known == design; });
         if (found == designs.end()) {
             // Sizes in pixels at 96 dpi, as the Qt window sets them, then
             // scaled to the window's DPI; every face asks for Greek letters.
-            const int pixels = static_cast<int>(std::lround(design.points * USER_DEFAULT_SCREEN_DPI / kPointsPerInch));
-            const bool monospace = design.face.starts_with(u"Courier");
+            const int pixels = layout::pointsToPixels(design.points);
+            const bool monospace = layout::isMonospace(design);
             m_fonts.emplace_back(CreateFontW(-MulDiv(pixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
                                              design.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                                              FALSE, GREEK_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -370,9 +352,8 @@ bool Form1Window::preTranslate(const MSG& message)
 void Form1Window::click(const layout::ControlRow& row)
 {
     // A failure costs one line on the debug output; the window goes on.
-    const logic::HandlerInfo& handler = logic::info(layout::handlerOf(row));
-    if (const auto report = runClick(handler.name, [this, &handler] { (m_form.*handler.run)(); }))
-        OutputDebugStringW(report->c_str());
+    if (const auto report = logic::dispatchClick(m_form, layout::handlerOf(row)))
+        OutputDebugStringW(fromUtf8(*report).c_str());
 }
 
 void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row)
@@ -565,7 +546,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         const HDC dc = reinterpret_cast<HDC>(wParam);
         SetBkColor(dc, toColorRef(*row->background));
-        SetTextColor(dc, toColorRef(row->foreground.value_or(layout::kDesignControlText)));
+        SetTextColor(dc, toColorRef(layout::textColour(*row).value_or(layout::kDesignControlText)));
         return reinterpret_cast<LRESULT>(brushFor(*row->background));
     }
     case WM_COMMAND: {

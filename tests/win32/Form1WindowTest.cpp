@@ -219,3 +219,15 @@ TEST(Form1Window, FixedBackgroundsKeepTheirTextColourUnderAHighContrastScheme)
 }
 
 } // namespace
+
+namespace {
+
+// A failed click's report reaches the debug output with its Greek intact.
+TEST(ClickReport, IsDecodedFromUtf8ForTheDebugOutput)
+{
+    EXPECT_EQ(win32::fromUtf8("dmsconv: Command2_Click failed: σφάλμα\n"),
+              L"dmsconv: Command2_Click failed: σφάλμα\n");
+    EXPECT_EQ(win32::fromUtf8(""), L"");
+}
+
+} // namespace

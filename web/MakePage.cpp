@@ -13,12 +13,11 @@
 // scales to the width of a phone with no script.
 
 #include "layout/Form1Layout.h"
+#include "layout/Presentation.h"
 #include "logic/Fields.h"
 #include "logic/Form1.h"
 #include "win32/SpokenTexts.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -114,26 +113,20 @@ std::string rgb(Rgb colour)
 std::string fontFamily(const FontDesign& font)
 {
     const std::string face = utf8(font.face);
-    if (face == "Courier New" || face == "Courier")
+    if (layout::isMonospace(font))
         return "\"" + face + "\", \"Liberation Mono\", \"DejaVu Sans Mono\", monospace";
     return "\"" + face + "\", \"Liberation Sans\", \"DejaVu Sans\", sans-serif";
 }
 
-// Font sizes in whole pixels at 96 dpi, as the Qt window sets them.
-int fontPixels(const FontDesign& font) { return static_cast<int>(std::lround(font.points * 96.0 / 72.0)); }
-
 std::string fontCss(const FontDesign& font)
 {
-    return "font: " + std::string(font.weight == layout::Weight::Bold ? "bold " : "") + px(fontPixels(font)) + " "
+    return "font: " + std::string(font.weight == layout::Weight::Bold ? "bold " : "") + px(layout::pointsToPixels(font.points)) + " "
         + fontFamily(font) + ";";
 }
 
-// Stacking: the line beneath every label, labels beneath every other
-// control, and a higher TabIndex above a lower one within each layer.
-int zIndex(const ControlRow& row)
-{
-    return (row.kind == Kind::Label ? 1 : 1 + layout::kControlCount) + row.tabIndex;
-}
+// Stacking: the line (z-index 0) beneath every control, and the controls in
+// the table's stacking order above it.
+int zIndex(std::size_t row) { return 1 + layout::stackingLevel(row); }
 
 const char* classOf(Kind kind)
 {
@@ -146,21 +139,20 @@ const char* classOf(Kind kind)
     return "";
 }
 
-std::string controlCss(const ControlRow& row)
+std::string controlCss(std::size_t index)
 {
+    const ControlRow& row = kControls[index];
     std::ostringstream css;
     css << cssId(row.name) << " { left: " << px(layout::toPixels(row.left)) << "; top: "
         << px(layout::toPixels(row.top)) << "; width: " << px(layout::toPixels(row.width))
-        << "; height: " << px(layout::toPixels(row.height)) << "; z-index: " << zIndex(row) << ";";
+        << "; height: " << px(layout::toPixels(row.height)) << "; z-index: " << zIndex(index) << ";";
     if (row.background)
         css << " background-color: " << rgb(*row.background) << ";";
-    // A control whose background the table fixes keeps the text colour it was
-    // designed with; one with the toolkit's colours (a button) keeps both.
-    if (row.foreground)
-        css << " color: " << rgb(*row.foreground) << ";";
-    else if (row.background)
-        css << " color: " << rgb(layout::kDesignControlText) << ";";
-    css << " " << fontCss(row.font.face.empty() ? kForm1.font : row.font) << " }\n";
+    // A control without a text colour takes both colours from the browser's
+    // (a button's).
+    if (const auto colour = layout::textColour(row))
+        css << " color: " << rgb(*colour) << ";";
+    css << " " << fontCss(layout::effectiveFont(row)) << " }\n";
     return css.str();
 }
 
@@ -192,7 +184,7 @@ std::string stylesheet()
     css << cssId(kLine1.name) << " { left: " << px(layout::toPixels(kLine1.x1)) << "; top: " << px(top)
         << "; width: " << px(layout::toPixels(kLine1.x2 - kLine1.x1)) << "; height: " << px(kLine1.thicknessPixels)
         << "; background: " << rgb(kLine1.colour) << "; z-index: 0; }\n";
-    for (const ControlRow& row : kControls)
+    for (std::size_t row = 0; row < kControls.size(); ++row)
         css << controlCss(row);
     // Windows' high contrast: the controls whose colours the design fixes
     // keep them (text designed for their backgrounds); buttons follow the
@@ -202,14 +194,18 @@ std::string stylesheet()
     return css.str();
 }
 
-// The controls in the table's tab order: the document order is the Tab
-// order, and the labels, which never take the focus, stand among them.
-std::vector<const ControlRow*> inTabOrder()
+// The document order: the controls that take the focus in the table's tab
+// order, which so is the Tab order with no tabindex of their own, then the
+// labels, which never take it.
+std::vector<const ControlRow*> inDocumentOrder()
 {
     std::vector<const ControlRow*> rows;
-    for (const ControlRow& row : kControls)
-        rows.push_back(&row);
-    std::sort(rows.begin(), rows.end(), [](const ControlRow* x, const ControlRow* y) { return x->tabIndex < y->tabIndex; });
+    for (std::size_t row : layout::kTabOrder)
+        rows.push_back(&kControls[row]);
+    for (std::size_t row : layout::kStackingOrder) {
+        if (!layout::isTabStop(kControls[row]))
+            rows.push_back(&kControls[row]);
+    }
     return rows;
 }
 
@@ -243,7 +239,7 @@ std::string controlHtml(const ControlRow& row)
     case Kind::TextBox: {
         const logic::FieldInfo& field = logic::info(layout::fieldOf(row));
         // The first box in the tab order has the focus when the page opens.
-        const bool first = row.tabIndex == 0;
+        const bool first = &row == &kControls[layout::kTabOrder.front()];
         return "<input id=\"" + id + "\"" + cls + " type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" "
             "spellcheck=\"false\" autocapitalize=\"off\" data-field=\""
             + std::to_string(static_cast<std::size_t>(field.field)) + "\" value=\"" + html(field.initialText) + "\""
@@ -286,7 +282,7 @@ std::string page()
         << "<main id=\"Form1\" aria-labelledby=\"Form1-caption\">\n"
         << "<h1 id=\"Form1-caption\" class=\"offscreen\">" << caption << "</h1>\n"
         << "<div id=\"" << html(kLine1.name) << "\" aria-hidden=\"true\"></div>\n";
-    for (const ControlRow* row : inTabOrder())
+    for (const ControlRow* row : inDocumentOrder())
         out << controlHtml(*row);
     out << "</main>\n</body>\n</html>\n";
     return out.str();

@@ -4,13 +4,15 @@
 // its own: the field texts live in the page's text boxes, which the module
 // reads and writes through three functions the script gives it.
 //
-// A failure inside a handler cannot unwind here (the wasm32 C++ runtime has
-// no exception support), so a throw ends the whole call: __cxa_throw below
-// records the one line that reports it and traps. The script catches the
-// trap, puts the module's stack back where it was before the call, and
-// writes the line to the console. Writes made before the failure are already
-// in the page's text boxes and stay; the page goes on.
+// A click runs through logic::dispatchClick as in the other windows. But a
+// failure inside a handler cannot unwind here (the wasm32 C++ runtime has no
+// exception support), so a throw ends the whole call: __cxa_throw below
+// records the one line that reports it (logic::failureReport) and traps. The
+// script catches the trap, puts the module's stack back where it was before
+// the call, and writes the line to the console. Writes made before the
+// failure are already in the page's text boxes and stay; the page goes on.
 
+#include "logic/ClickDispatch.h"
 #include "logic/Failure.h"
 #include "logic/Fields.h"
 #include "logic/Form1.h"
@@ -69,16 +71,6 @@ std::u16string_view buffered(std::size_t offset, std::size_t length)
     return std::u16string_view(g_buffer).substr(offset, length);
 }
 
-// The failure's text on one line, as the other windows report it.
-void recordFailure(std::string_view what)
-{
-    g_failure = "dmsconv: ";
-    g_failure += g_running;
-    g_failure += " failed: ";
-    for (char ch : what)
-        g_failure.push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
-}
-
 // The text of a thrown object whose type is one of those this module throws
 // (its own failure, and what the C++ library's containers throw).
 template <typename... Types>
@@ -109,7 +101,7 @@ extern "C" [[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, voi
     const auto what = whatOf<logic::Failure, std::runtime_error, std::logic_error, std::length_error,
                              std::out_of_range, std::invalid_argument, std::bad_alloc,
                              std::bad_array_new_length>(thrown, *type);
-    recordFailure(what.value_or("unknown failure"));
+    g_failure = logic::failureReport(g_running, what.value_or("unknown failure"));
     __builtin_trap();
 }
 
@@ -128,16 +120,23 @@ DMSCONV_EXPORT("dmsconv_buffer") char16_t* dmsconvBuffer(std::size_t length)
     return g_buffer.data();
 }
 
-// Runs the handler of button Command<handler + 1> as a click.
-DMSCONV_EXPORT("dmsconv_click") void dmsconvClick(std::size_t handler)
+// Runs the handler of button Command<handler + 1> as a click. Returns
+// whether it failed (a failure that traps does not return at all).
+DMSCONV_EXPORT("dmsconv_click") bool dmsconvClick(std::size_t handler)
 {
-    const logic::HandlerInfo& info = logic::kHandlers.at(handler);
-    g_running = info.name;
-    (*g_form.*info.run)();
+    if (handler >= logic::kHandlers.size())
+        __builtin_trap(); // not a button of the window: the script is wrong
+    const auto which = static_cast<logic::Handler>(handler);
+    g_running = logic::info(which).name;
+    const std::optional<std::string> failure = logic::dispatchClick(*g_form, which);
     g_running = "the module";
+    if (failure)
+        g_failure = *failure;
+    return failure.has_value();
 }
 
-// The report of the last failure: its length in bytes, and the UTF-8 bytes.
+// The line that reports the last failure: its length in bytes, and the UTF-8
+// bytes, ending in a line break.
 DMSCONV_EXPORT("dmsconv_failure_length") std::size_t dmsconvFailureLength() { return g_failure.size(); }
 DMSCONV_EXPORT("dmsconv_failure") const char* dmsconvFailure() { return g_failure.data(); }
 

@@ -41,7 +41,7 @@
     failureLine() {
       const length = this.exports.dmsconv_failure_length();
       const bytes = new Uint8Array(this.exports.memory.buffer, this.exports.dmsconv_failure(), length);
-      return new TextDecoder().decode(bytes);
+      return new TextDecoder().decode(bytes).replace(/\n$/, '');
     }
 
     // Runs `call`; a failure inside the module traps, and then the module's
@@ -61,7 +61,10 @@
     // Runs the handler of Command<handler + 1> as a click. Returns null when
     // it completes, else the line that reports its failure.
     click(handler) {
-      return this.guarded(() => this.exports.dmsconv_click(handler)).failure || null;
+      const result = this.guarded(() => this.exports.dmsconv_click(handler));
+      if (result.failure)
+        return result.failure;
+      return result.value ? this.failureLine() : null;
     }
 
     // How much of `inserted` goes in when a user replaces the units

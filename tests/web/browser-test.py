@@ -335,8 +335,10 @@ def test_injected_failure(page: Page, sep: str):
 
 def test_no_request_after_load(page: Page, site: Site, sep: str):
     page.wait("navigator.serviceWorker.controller !== null")
-    # Loading ends once the service worker is in control and the browser's
-    # own check of it for an update (at each load) has been answered.
+    # Loading ends once the service worker is in control and the requests
+    # have stopped. The browser's own check of the worker for an update,
+    # which it makes a moment after each load (the worker's script, fetched
+    # past every cache), is no request of the page's.
     before = -1
     while before != len(site.requests):
         before = len(site.requests)
@@ -344,7 +346,7 @@ def test_no_request_after_load(page: Page, site: Site, sep: str):
     entries = page.js("return performance.getEntriesByType('resource').length;")
     test_conversions_and_clears(page, sep)
     page.element("Command6").click()
-    expect(site.requests[before:], [], "requests after load")
+    expect([path for path in site.requests[before:] if path != "/sw.js"], [], "requests after load")
     expect(page.js("return performance.getEntriesByType('resource').length;"), entries,
            "resources fetched after load")
 

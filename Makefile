@@ -271,6 +271,12 @@ serve-web: web
 	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	cd $(WEB_OUT) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
+# The pictures of the page (docs/dmsconv-web.png and docs/dmsconv-web-phone.png
+# are copies of them), with the desktop windows' example.
+.PHONY: screenshot-web
+screenshot-web: web
+	tools/screenshot-web.sh $(WEB_OUT) $(WEB_BUILD)/dmsconv-web.png $(WEB_BUILD)/dmsconv-web-phone.png
+
 clean: web-clean
 web-clean:
 	rm -rf $(WEB_BUILD) $(WEB_OUT)

@@ -271,6 +271,19 @@ serve-web: web
 	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	cd $(WEB_OUT) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
+# `make bench` also measures the page (bench/web/run-web-bench.sh): its load
+# in Chromium against a minimal page, a click in the module against the same
+# handler native (the Release build's web-native-clicks), and the single
+# file's size. It prints MISSED for a goal missed but lets the other
+# benchmarks run.
+WEB_LOAD_RUNS ?= 20
+bench: web-bench
+.PHONY: web-bench
+web-bench: web $(BENCH_BUILD)/CMakeCache.txt
+	@if [ -n "$(WEB_TOOLS_MISSING)" ]; then echo "web-bench: skipped: $(WEB_TOOLS_MISSING) not installed"; else \
+	  cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS) && \
+	  bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS) || true; fi
+
 # The pictures of the page (docs/dmsconv-web.png and docs/dmsconv-web-phone.png
 # are copies of them), with the desktop windows' example.
 .PHONY: screenshot-web

@@ -17,7 +17,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const [wasmPath, probePath, source] = process.argv.slice(2);
-const Dmsconv = require(path.join(source, 'web', 'dmsconv.js'));
+const Dmsconv = require(path.resolve(source, 'web', 'dmsconv.js'));
 
 // logic::Field order, as in logic/Fields.h.
 const kFieldNames = ['a', 'b', 'c', 'd', 'a2', 'b2', 'c2', 'd2', 'e', 'w', 'f', 'f2',

@@ -258,12 +258,14 @@ web: deps $(BUILD)/CMakeCache.txt $(WEB_BUILD)/CMakeCache.txt
 web-npm: deps
 	@command -v npm >/dev/null || tools/install-deps.sh tools/debian-packages-web-npm.txt
 
+# As a prerequisite of `test` it runs first, so it builds BUILD with the
+# same warning setting as `test` does afterwards (nothing is built twice).
 test: web-test
-web-test: build
+web-test: deps
 	@if [ -n "$(WEB_TOOLS_MISSING)" ]; then \
 	  echo "web-test: skipped: $(WEB_TOOLS_MISSING) not installed (tools/debian-packages-web.txt)"; \
 	else \
-	  $(MAKE) --no-print-directory web web-npm WERROR=$(TEST_WERROR) && \
+	  $(MAKE) --no-print-directory build web web-npm WERROR=$(TEST_WERROR) && \
 	  ctest --test-dir $(WEB_BUILD) --output-on-failure; \
 	fi
 

@@ -31,9 +31,9 @@
 #define DMSCONV_IMPORT(name) __attribute__((import_module("dmsconv"), import_name(name)))
 #define DMSCONV_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
-// The page's text boxes, by the index of logic::Field.
-DMSCONV_IMPORT("field_length") std::size_t fieldLength(std::size_t field);
-DMSCONV_IMPORT("field_read") void fieldRead(std::size_t field, char16_t* units);
+// The page's text boxes, by the index of logic::Field. field_read copies the
+// text when it fits into `capacity` units, and returns its length either way.
+DMSCONV_IMPORT("field_read") std::size_t fieldRead(std::size_t field, char16_t* units, std::size_t capacity);
 // Returns false when the text box refused the text.
 DMSCONV_IMPORT("field_write") bool fieldWrite(std::size_t field, const char16_t* units, std::size_t length);
 
@@ -43,9 +43,14 @@ class PageFields final : public logic::FieldModel {
 public:
     std::u16string text(logic::Field field) const override
     {
+        // One call for a field text of ordinary length, two for a longer one.
+        constexpr std::size_t kOrdinary = 32;
         const auto slot = static_cast<std::size_t>(field);
-        std::u16string text(fieldLength(slot), u'\0');
-        fieldRead(slot, text.data());
+        std::u16string text(kOrdinary, u'\0');
+        const std::size_t length = fieldRead(slot, text.data(), text.size());
+        text.resize(length);
+        if (length > kOrdinary)
+            fieldRead(slot, text.data(), length);
         return text;
     }
 

@@ -16,6 +16,8 @@
   const kSlice = 8192;
 
   function unitsToString(units) {
+    if (units.length <= 16)
+      return String.fromCharCode(...units);
     let text = '';
     for (let n = 0; n < units.length; n += kSlice)
       text += String.fromCharCode.apply(null, units.subarray(n, n + kSlice));
@@ -97,12 +99,14 @@
     let module = null;
     const imports = {
       dmsconv: {
-        field_length: (field) => fields.text(field).length,
-        field_read: (field, pointer) => {
+        field_read: (field, pointer, capacity) => {
           const text = fields.text(field);
-          const view = module.units(pointer, text.length);
-          for (let n = 0; n < text.length; ++n)
-            view[n] = text.charCodeAt(n);
+          if (text.length <= capacity) {
+            const view = module.units(pointer, text.length);
+            for (let n = 0; n < text.length; ++n)
+              view[n] = text.charCodeAt(n);
+          }
+          return text.length;
         },
         field_write: (field, pointer, length) => {
           try {

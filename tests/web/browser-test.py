@@ -4,7 +4,7 @@
 Debian's Selenium and chromedriver, under el-GR and under en-US: the clicks
 and clears, the limits and pastes, the keypad's decimal key, Enter and Space,
 the Tab cycle, every control's box at device scale 1 and 2 and at a phone's
-width, axe-core, an injected handler failure, the single file from file://,
+width, axe-core, the colours in forced-colours mode, an injected handler failure, the single file from file://,
 a reload with the server gone (service worker), and no request after load.
 
     browser-test.py --site BUILD_WEB --make-page MAKE_PAGE --npm-dir DIR --source SOURCE
@@ -295,6 +295,29 @@ def test_spoken_texts(page: Page, sep: str, name_of_a: str):
     expect(page.js("return document.getElementById('a').getAttribute('inputmode');"), "decimal", "inputmode")
 
 
+COLOURS = """
+const out = {};
+for (const element of document.querySelectorAll('#Form1 > .label, #Form1 > .box')) {
+  const style = getComputedStyle(element);
+  out[element.id] = [style.color, style.backgroundColor];
+}
+return out;
+"""
+
+
+def test_forced_colours(page: Page, sep: str):
+    # Windows' high contrast: the labels and boxes keep the colours the design
+    # fixes for them (their text is legible on those backgrounds only).
+    designed = page.js(COLOURS)
+    page.d.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                           {"features": [{"name": "forced-colors", "value": "active"}]})
+    try:
+        expect(page.js("return matchMedia('(forced-colors: active)').matches;"), True, "forced colours emulated")
+        expect(page.js(COLOURS), designed, "colours in forced-colours mode")
+    finally:
+        page.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
 def test_axe(page: Page, sep: str, axe_path: str):
     with open(axe_path, encoding="utf-8") as f:
         page.js(f.read())
@@ -412,6 +435,7 @@ def main() -> int:
             ("Tab cycle", test_tab_cycle),
             ("boxes against the table", lambda p, s: test_boxes(p, s, table)),
             ("axe-core", lambda p, s: test_axe(p, s, axe)),
+            ("forced colours", test_forced_colours),
             ("injected handler failure", test_injected_failure),
             ("no request after load", None),
             ("reload offline", None),

@@ -153,6 +153,8 @@
       remember(box);
       box.addEventListener('beforeinput', onBeforeInput);
       box.addEventListener('input', onInput);
+      // An input method's text is known only once it is committed.
+      box.addEventListener('compositionend', onInput);
       box.addEventListener('keydown', onKeyDown);
     }
     for (const button of document.querySelectorAll('button[data-handler]'))

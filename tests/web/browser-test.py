@@ -185,6 +185,13 @@ def test_limits_and_paste(page: Page, sep: str):
     page.element("b").click()
     page.d.execute_cdp_cmd("Input.insertText", {"text": "1\U0001F6009"})
     expect(page.value("b"), "1\U0001F600", "the limit counts characters, not UTF-16 units")
+    # An input method's text, which cannot be stopped while it is composed, is
+    # cut to the limit when it is committed.
+    page.set_values({"b": ""})
+    page.element("b").click()
+    page.d.execute_cdp_cmd("Input.imeSetComposition", {"text": "12345", "selectionStart": 5, "selectionEnd": 5})
+    page.d.execute_cdp_cmd("Input.insertText", {"text": "12345"})
+    expect(page.value("b"), "12", "an input method's text is cut to b's limit of 2")
     # A paste through the clipboard: only its first line goes in.
     page.d.execute_cdp_cmd("Browser.grantPermissions", {"origin": page.d.current_url.split("/index")[0],
                                                          "permissions": ["clipboardReadWrite",

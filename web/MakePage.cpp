@@ -276,6 +276,9 @@ std::string page()
         << "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
            "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
            "<link rel=\"stylesheet\" href=\"dmsconv.css\">\n"
+           // The module is fetched beside the style sheet and the scripts,
+           // not only once page.js asks for it.
+           "<link rel=\"preload\" href=\"dmsconv.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
            "<script src=\"dmsconv.js\" defer></script>\n"
            "<script src=\"page.js\" defer></script>\n"
            "</head>\n<body>\n"

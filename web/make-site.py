@@ -61,6 +61,8 @@ def single_file(out: str) -> str:
     page = replace_once(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
                         f'<link rel="icon" href="{data_url(os.path.join(out, "icon.svg"), "image/svg+xml")}">')
     page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', "")
+    page = replace_once(page, '<link rel="preload" href="dmsconv.wasm" as="fetch" type="application/wasm" crossorigin>\n',
+                        "")
     page = replace_once(page, '<link rel="stylesheet" href="dmsconv.css">', f"<style>{css}</style>")
     page = replace_once(page, '<script src="dmsconv.js" defer></script>\n', "")
     # The module's bytes as data, which no policy runs; the scripts at the

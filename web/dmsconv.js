@@ -33,11 +33,26 @@
       return new Uint16Array(this.exports.memory.buffer, pointer, length);
     }
 
+    // The module's memory as UTF-16 units, made again only when the memory
+    // has grown (which replaces its buffer).
+    memory16() {
+      const buffer = this.exports.memory.buffer;
+      if (!this.view || this.view.buffer !== buffer)
+        this.view = new Uint16Array(buffer);
+      return this.view;
+    }
+
+    // Copies `text` to the units from `pointer` on.
+    write(pointer, text) {
+      const memory = this.memory16();
+      const first = pointer >>> 1;
+      for (let n = 0; n < text.length; ++n)
+        memory[first + n] = text.charCodeAt(n);
+    }
+
     // Puts `text` into the module's buffer.
     put(text) {
-      const view = this.units(this.exports.dmsconv_buffer(text.length), text.length);
-      for (let n = 0; n < text.length; ++n)
-        view[n] = text.charCodeAt(n);
+      this.write(this.exports.dmsconv_buffer(text.length), text);
     }
 
     failureLine() {
@@ -101,16 +116,13 @@
       dmsconv: {
         field_read: (field, pointer, capacity) => {
           const text = fields.text(field);
-          if (text.length <= capacity) {
-            const view = module.units(pointer, text.length);
-            for (let n = 0; n < text.length; ++n)
-              view[n] = text.charCodeAt(n);
-          }
+          if (text.length <= capacity)
+            module.write(pointer, text);
           return text.length;
         },
         field_write: (field, pointer, length) => {
           try {
-            fields.setText(field, unitsToString(module.units(pointer, length)));
+            fields.setText(field, length === 0 ? '' : unitsToString(module.units(pointer, length)));
             return 1;
           } catch (error) {
             return 0;

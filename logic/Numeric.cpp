@@ -134,15 +134,16 @@ std::optional<double> readDouble(const char* first, const char* last)
 // with a small multi-word integer, and not from std::to_chars: its libc++
 // implementation links tables of some 100 KB and emulates 128-bit arithmetic,
 // which in the WebAssembly build cost more size and time than the rest of the
-// logic (both of its overloads link them, the shortest one too). A double
-// m × 2^k is the whole number m × 2^k when k >= 0, and m × 5^-k × 10^k when
-// k < 0, so its expansion is the decimal digits of a whole number.
+// logic (both of its overloads link them, the shortest one too). A double is
+// m × 2^k with whole m: its whole part and its fraction F / 2^-k are written
+// separately, the fraction's digits nine at a time by multiplying F by 10^9
+// and taking the part above 2^-k.
 
 constexpr int kDigits = 15;
 
 // A natural number of up to kLimbs 32-bit limbs, least significant first.
-// The largest it holds is 2^53 × 5^1074 < 2^2547, the smallest subnormal's
-// mantissa bound times the power of five of its exponent.
+// The largest it holds is a fraction's numerator times 10^9, below
+// 2^1074 × 10^9 < 2^1104 (the whole part of a double is below 2^1024).
 class Natural {
 public:
     explicit Natural(std::uint64_t value)
@@ -163,21 +164,10 @@ public:
             limbs_[size_++] = static_cast<std::uint32_t>(carry);
     }
 
-    void multiplyByPowerOfFive(int exponent)
-    {
-        constexpr std::uint32_t kFiveTo13 = 1220703125; // the largest power of 5 below 2^32
-        for (; exponent >= 13; exponent -= 13)
-            multiply(kFiveTo13);
-        std::uint32_t rest = 1;
-        for (; exponent > 0; --exponent)
-            rest *= 5;
-        multiply(rest);
-    }
-
     void shiftLeft(int bits)
     {
         const auto words = static_cast<std::size_t>(bits / 32);
-        if (words > 0) {
+        if (words > 0 && size_ > 0) {
             for (std::size_t i = size_; i-- > 0;)
                 limbs_[i + words] = limbs_[i];
             std::fill_n(limbs_.begin(), words, 0u);
@@ -192,20 +182,101 @@ public:
         std::uint64_t remainder = 0;
         for (std::size_t i = size_; i-- > 0;) {
             const std::uint64_t current = (remainder << 32) | limbs_[i];
-            limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-            remainder = current % divisor;
+            const std::uint64_t quotient = current / divisor;
+            limbs_[i] = static_cast<std::uint32_t>(quotient);
+            remainder = current - quotient * divisor;
         }
-        while (size_ > 0 && limbs_[size_ - 1] == 0)
-            --size_;
+        trim();
         return static_cast<std::uint32_t>(remainder);
+    }
+
+    // Keeps the number modulo 2^bits and returns the part above, which must
+    // be below 2^32.
+    std::uint32_t takeAbove(int bits)
+    {
+        const auto word = static_cast<std::size_t>(bits / 32);
+        const int shift = bits % 32;
+        const std::uint64_t low = word < size_ ? limbs_[word] : 0;
+        const std::uint64_t high = word + 1 < size_ ? limbs_[word + 1] : 0;
+        const auto above = static_cast<std::uint32_t>(((high << 32) | low) >> shift);
+        if (word < size_) {
+            limbs_[word] &= (std::uint32_t{1} << shift) - 1;
+            size_ = word + 1;
+            trim();
+        }
+        return above;
     }
 
     bool isZero() const { return size_ == 0; }
 
 private:
-    static constexpr std::size_t kLimbs = 80;
-    std::array<std::uint32_t, kLimbs> limbs_{};
+    void trim()
+    {
+        while (size_ > 0 && limbs_[size_ - 1] == 0)
+            --size_;
+    }
+
+    static constexpr std::size_t kLimbs = 36;
+    // Only the first size_ limbs are ever read; the rest is not filled in
+    // advance, as a typical number uses a few of them.
+    std::array<std::uint32_t, kLimbs> limbs_;
     std::size_t size_ = 0;
+};
+
+// The first significant digits of a positive value's decimal expansion, one
+// more than are written and one to round with, the decimal exponent of the
+// first, and whether any digit after them is not zero.
+class Leading {
+public:
+    static constexpr int kKept = kDigits + 2;
+
+    // The next digit of the expansion, at decimal position `position`.
+    void push(char digit, int position)
+    {
+        if (count_ == 0 && digit == '0')
+            return;
+        if (count_ == 0)
+            exponent_ = position;
+        if (count_ < kKept)
+            digits_[count_++] = digit;
+        else
+            sticky_ = sticky_ || digit != '0';
+    }
+
+    void markSticky() { sticky_ = true; }
+    bool full() const { return count_ == kKept; }
+
+    // Rounds to 15 digits (to nearest, ties to even) into `digits` and
+    // returns the decimal exponent of the rounded value.
+    int round(std::array<char, kDigits>& digits) const
+    {
+        int exponent = exponent_;
+        for (int i = 0; i < kDigits; ++i)
+            digits[i] = i < count_ ? digits_[i] : '0';
+        if (count_ <= kDigits)
+            return exponent;
+        const char next = digits_[kDigits];
+        const bool beyondHalf = sticky_ || (count_ > kDigits + 1 && digits_[kDigits + 1] != '0');
+        const bool odd = (digits[kDigits - 1] - '0') % 2 == 1;
+        if (next > '5' || (next == '5' && (beyondHalf || odd))) {
+            int i = kDigits - 1;
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exponent;
+            }
+        }
+        return exponent;
+    }
+
+private:
+    std::array<char, kKept> digits_; // the first count_ are set
+    int count_ = 0;
+    int exponent_ = 0;
+    bool sticky_ = false;
 };
 
 // Writes the positive finite value's first 15 significant digits, rounded to
@@ -221,57 +292,49 @@ int roundedDigits(double value, std::array<char, kDigits>& digits)
         mantissa |= std::uint64_t{1} << 52;
         binaryExponent = biased - 1075;
     }
-    while (binaryExponent < 0 && mantissa % 2 == 0) {
-        mantissa /= 2;
-        ++binaryExponent;
-    }
 
-    // value = whole × 10^-scale exactly.
-    Natural whole(mantissa);
-    int scale = 0;
+    Leading leading;
     if (binaryExponent >= 0) {
+        // A whole number of up to 309 digits, read from its lowest nine on.
+        Natural whole(mantissa);
         whole.shiftLeft(binaryExponent);
-    } else {
-        scale = -binaryExponent;
-        whole.multiplyByPowerOfFive(scale);
-    }
-
-    // At most 767 digits (2^2547 < 10^767), least significant first.
-    std::array<char, 776> reversed{};
-    int length = 0;
-    while (!whole.isZero()) {
-        std::uint32_t chunk = whole.divide(1000000000);
-        for (int i = 0; i < 9; ++i, chunk /= 10)
-            reversed[length++] = static_cast<char>('0' + chunk % 10);
-    }
-    while (reversed[length - 1] == '0')
-        --length;
-
-    int exponent = length - 1 - scale;
-    for (int i = 0; i < kDigits; ++i)
-        digits[i] = i < length ? reversed[length - 1 - i] : '0';
-    if (length <= kDigits)
-        return exponent;
-
-    // The sixteenth digit and whether any after it is not zero decide.
-    const int next = length - 1 - kDigits;
-    bool beyondHalf = false;
-    for (int i = 0; i < next && !beyondHalf; ++i)
-        beyondHalf = reversed[i] != '0';
-    const char first = reversed[next];
-    const bool up = first > '5' || (first == '5' && (beyondHalf || (digits[kDigits - 1] - '0') % 2 == 1));
-    if (up) {
-        int i = kDigits - 1;
-        for (; i >= 0 && digits[i] == '9'; --i)
-            digits[i] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exponent;
+        std::array<char, 315> reversed; // only those written are read
+        int length = 0;
+        while (!whole.isZero()) {
+            std::uint32_t chunk = whole.divide(1000000000);
+            for (int i = 0; i < 9; ++i, chunk /= 10)
+                reversed[length++] = static_cast<char>('0' + chunk % 10);
         }
+        while (reversed[length - 1] == '0')
+            --length;
+        for (int i = length - 1; i >= 0; --i)
+            leading.push(reversed[i], i);
+    } else {
+        const int fractionBits = -binaryExponent;
+        if (fractionBits < 64) {
+            // The whole part: below 2^53, so at most 16 digits.
+            std::array<char, 20> text;
+            const auto res = std::to_chars(text.data(), text.data() + text.size(), mantissa >> fractionBits);
+            const auto length = static_cast<int>(res.ptr - text.data());
+            for (int i = 0; i < length; ++i)
+                leading.push(text[i], length - 1 - i);
+            mantissa &= (std::uint64_t{1} << fractionBits) - 1;
+        }
+        // The fraction mantissa / 2^fractionBits, nine digits at a time.
+        Natural fraction(mantissa);
+        for (int position = -1; !fraction.isZero() && !leading.full(); position -= 9) {
+            fraction.multiply(1000000000);
+            std::uint32_t chunk = fraction.takeAbove(fractionBits);
+            std::array<char, 9> nine;
+            for (int i = 8; i >= 0; --i, chunk /= 10)
+                nine[i] = static_cast<char>('0' + chunk % 10);
+            for (int i = 0; i < 9; ++i)
+                leading.push(nine[i], position - i);
+        }
+        if (!fraction.isZero())
+            leading.markSticky();
     }
-    return exponent;
+    return leading.round(digits);
 }
 
 // Writes the finite, non-zero value as %.15g does into out (room for 32
@@ -283,7 +346,7 @@ std::size_t writeFifteenDigits(double value, char* out)
         *p++ = '-';
         value = -value;
     }
-    std::array<char, kDigits> digits{};
+    std::array<char, kDigits> digits; // all set by roundedDigits
     const int exponent = roundedDigits(value, digits);
     int count = kDigits;
     while (count > 1 && digits[count - 1] == '0')
@@ -364,11 +427,11 @@ std::u16string NumberToText(double value, char16_t decimalSeparator)
     if (value == 0.0)
         return u"0";
 
-    std::array<char, 32> buf{};
+    std::array<char, 32> buf; // written up to length
     const std::size_t length = writeFifteenDigits(value, buf.data());
     // Built on the stack and copied once, so that a short text stays within
     // the string's own storage.
-    std::array<char16_t, 32> out{};
+    std::array<char16_t, 32> out;
     for (std::size_t i = 0; i < length; ++i) {
         const char ch = buf[i];
         out[i] = ch == '.' ? decimalSeparator : ch == 'e' ? u'E' : static_cast<char16_t>(ch);

@@ -19,6 +19,7 @@
 #include "logic/Numeric.h"
 #include "logic/TextAdmission.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -46,11 +47,12 @@ public:
         // One call for a field text of ordinary length, two for a longer one.
         constexpr std::size_t kOrdinary = 32;
         const auto slot = static_cast<std::size_t>(field);
-        std::u16string text(kOrdinary, u'\0');
-        const std::size_t length = fieldRead(slot, text.data(), text.size());
-        text.resize(length);
-        if (length > kOrdinary)
-            fieldRead(slot, text.data(), length);
+        std::array<char16_t, kOrdinary> ordinary; // filled by the call, up to the length it returns
+        const std::size_t length = fieldRead(slot, ordinary.data(), ordinary.size());
+        if (length <= kOrdinary)
+            return std::u16string(ordinary.data(), length);
+        std::u16string text(length, u'\0');
+        fieldRead(slot, text.data(), length);
         return text;
     }
 

@@ -12,34 +12,40 @@
 (function (root) {
   'use strict';
 
-  // Texts pass as UTF-16 units, in slices small enough for fromCharCode.
+  // Long texts pass in slices small enough for fromCharCode.apply.
   const kSlice = 8192;
-
-  function unitsToString(units) {
-    if (units.length <= 16)
-      return String.fromCharCode(...units);
-    let text = '';
-    for (let n = 0; n < units.length; n += kSlice)
-      text += String.fromCharCode.apply(null, units.subarray(n, n + kSlice));
-    return text;
-  }
+  // Up to this many units a text is built unit by unit, which is quicker
+  // than making a view for fromCharCode (and than spreading one).
+  const kShort = 64;
 
   class Module {
     constructor(instance) {
       this.exports = instance.exports;
-    }
-
-    units(pointer, length) {
-      return new Uint16Array(this.exports.memory.buffer, pointer, length);
+      this.view = new Uint16Array(0);
     }
 
     // The module's memory as UTF-16 units, made again only when the memory
-    // has grown (which replaces its buffer).
+    // has grown (which detaches the old buffer, and a view of a detached
+    // buffer has no units).
     memory16() {
-      const buffer = this.exports.memory.buffer;
-      if (!this.view || this.view.buffer !== buffer)
-        this.view = new Uint16Array(buffer);
+      if (this.view.length === 0)
+        this.view = new Uint16Array(this.exports.memory.buffer);
       return this.view;
+    }
+
+    // The text of the `length` units from `pointer` on.
+    read(pointer, length) {
+      const memory = this.memory16();
+      const first = pointer >>> 1;
+      let text = '';
+      if (length <= kShort) {
+        for (let n = 0; n < length; ++n)
+          text += String.fromCharCode(memory[first + n]);
+        return text;
+      }
+      for (let n = 0; n < length; n += kSlice)
+        text += String.fromCharCode.apply(null, memory.subarray(first + n, first + Math.min(length, n + kSlice)));
+      return text;
     }
 
     // Copies `text` to the units from `pointer` on.
@@ -104,13 +110,15 @@
 
     numberToText(value, separator) {
       const length = this.exports.dmsconv_number_to_text(value, separator.charCodeAt(0));
-      return unitsToString(this.units(this.exports.dmsconv_buffer(length), length));
+      return this.read(this.exports.dmsconv_buffer(length), length);
     }
   }
 
-  // Instantiates the module from its bytes, with its texts in `fields` and
-  // numbers read and written with `separator`.
-  async function load(bytes, fields, separator) {
+  // Instantiates the module, with its texts in `fields` and numbers read and
+  // written with `separator`. `source` is the module's bytes, or a Response
+  // (or a promise of one) that delivers them as application/wasm, compiled
+  // while it streams in.
+  async function load(source, fields, separator) {
     let module = null;
     const imports = {
       dmsconv: {
@@ -122,7 +130,7 @@
         },
         field_write: (field, pointer, length) => {
           try {
-            fields.setText(field, length === 0 ? '' : unitsToString(module.units(pointer, length)));
+            fields.setText(field, module.read(pointer, length));
             return 1;
           } catch (error) {
             return 0;
@@ -136,7 +144,10 @@
         fd_write: () => 52,
       },
     };
-    const { instance } = await WebAssembly.instantiate(bytes, imports);
+    const bytes = await source;
+    const { instance } = typeof Response !== 'undefined' && bytes instanceof Response
+      ? await WebAssembly.instantiateStreaming(bytes, imports)
+      : await WebAssembly.instantiate(bytes, imports);
     module = new Module(instance);
     instance.exports._initialize();
     instance.exports.dmsconv_start(separator.charCodeAt(0));

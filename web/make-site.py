@@ -5,7 +5,8 @@
  - the static site: index.html, dmsconv.css and manifest.webmanifest (printed
    by make-page from the layout table), the module, the two scripts, the
    pictures, the icon, and the service worker with the list of those files;
- - dmsconv.html: the same page in one file, the module (base64), the
+ - dmsconv.html: the same page in one file, the module (gzip-compressed,
+   in base64: base64 of the raw module compresses poorly), the
    scripts, the style sheet and the pictures (data URLs) inlined, under a
    policy of its own that allows those inlined parts and nothing else.
 
@@ -15,6 +16,7 @@
 
 import argparse
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -52,7 +54,7 @@ def single_file(out: str) -> str:
     for name, mime in PICTURES.items():
         css = css.replace(f'url("{name}")', f'url("{data_url(os.path.join(out, name), mime)}")')
     with open(os.path.join(out, "dmsconv.wasm"), "rb") as f:
-        module = base64.b64encode(f.read()).decode("ascii")
+        module = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode("ascii")
     loader = read("dmsconv.js")
     wiring = read("page.js")
     policy = (f"default-src 'none'; script-src {source_hash(loader)} {source_hash(wiring)} 'wasm-unsafe-eval'; "

@@ -134,17 +134,18 @@
       console.error(failure);
   }
 
-  async function moduleBytes() {
+  // The module as a Response: the site's file, or the single file's inline
+  // copy, gzip-compressed and in base64, unpacked as it is compiled.
+  function moduleSource() {
     const inline = document.getElementById('dmsconv-module');
-    if (inline) {
-      const text = atob(inline.textContent.trim());
-      const bytes = new Uint8Array(text.length);
-      for (let n = 0; n < text.length; ++n)
-        bytes[n] = text.charCodeAt(n);
-      return bytes;
-    }
-    const response = await fetch('dmsconv.wasm');
-    return response.arrayBuffer();
+    if (!inline)
+      return fetch('dmsconv.wasm');
+    const text = atob(inline.textContent.trim());
+    const bytes = new Uint8Array(text.length);
+    for (let n = 0; n < text.length; ++n)
+      bytes[n] = text.charCodeAt(n);
+    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } });
   }
 
   async function start() {
@@ -159,7 +160,7 @@
     }
     for (const button of document.querySelectorAll('button[data-handler]'))
       button.addEventListener('click', onClick);
-    module = await Dmsconv.load(await moduleBytes(), fields, separator);
+    module = await Dmsconv.load(moduleSource(), fields, separator);
     document.documentElement.dataset.ready = 'true';
     // The site (not the single file) keeps working offline.
     if (!document.getElementById('dmsconv-module') && 'serviceWorker' in navigator)

@@ -13,6 +13,8 @@ FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
 PKG_BUILD  := build-pkg
 WIN_BUILD  := build-win
+WEB_BUILD  := build-wasm
+WEB_OUT    := build-web
 
 # Warnings as errors (the CMake option DMSCONV_WERROR): `make test` turns it
 # on in every build folder it builds (TEST_WERROR=OFF lets it through a new
@@ -35,7 +37,8 @@ all: build
 # ---- Set-up
 # Each feature keeps its own list: tools/debian-packages*.txt. A list that
 # only an optional command needs is installed by that command alone.
-OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt
+OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt \
+  tools/debian-packages-web-npm.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 deps:
@@ -64,6 +67,7 @@ test: deps
 	$(call sub_make,fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS))
 	$(call sub_make,windows-test)
 	$(call sub_make,windows-installer-test)
+	$(call sub_make,web-test)
 	ctest --preset default -j $(JOBS)
 
 # The logic, the window and their tests under AddressSanitizer and
@@ -89,9 +93,12 @@ fuzz: deps
 # ---- Benchmarks (not tests: `make test` never runs them), in Release. The
 # Windows start-up benchmark runs on what windows-bench-build builds.
 .PHONY: bench
+# The page's benchmark (web-bench) runs after the others, whatever they gave;
+# `make bench` succeeds only when both do.
 bench: deps windows-bench-build
 	$(call configure,bench,$(BENCH_BUILD))
-	cmake --build --preset bench -j $(JOBS)
+	@status=0; cmake --build --preset bench -j $(JOBS) || status=1; \
+	  $(MAKE) --no-print-directory web-bench || status=1; exit $$status
 
 # ---- The Debian package, in Release, hardened with the release's
 # dpkg-buildflags. Its file name is CMake's (build-pkg/deb-file-name).
@@ -177,9 +184,60 @@ screenshot-windows: windows-exe
 	tools/screenshot-windows.sh $(WIN_BUILD)/win32/dmsconv.exe $(WIN_BUILD)/wineprefix \
 	  $(WIN_BUILD)/dmsconv-windows.png
 
+# ---- Web: the window in a web browser (web/, tests/web/), in build-wasm
+# `make web` compiles the logic to WebAssembly (the web preset,
+# cmake/wasm32-wasi.cmake) and assembles the static site and the single file
+# dmsconv.html in build-web/, from the page that the default build's
+# make-page prints from the layout table. `make serve-web` serves build-web/
+# on 127.0.0.1. `make test` runs the module's tests under Node and the page's
+# in headless Chromium; they are skipped, with one line, only where the wasm
+# toolchain or Chromium is missing (tools/debian-packages-web.txt could not
+# be installed). axe-core comes from npm, at the version
+# tests/web/package-lock.json fixes.
+WEB_PORT ?= 8000
+WEB_TOOLS := clang++-19 wasm-ld-19 node chromium chromedriver
+# $(call web_skip,STEP,COMMANDS): COMMANDS, or one line saying why not.
+web_skip = @missing="$(call win_missing,$(WEB_TOOLS))"; \
+  if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-web.txt)"; \
+  else $(2); fi
+
+.PHONY: web web-npm web-test serve-web web-bench screenshot-web
+
+web: deps
+	$(call configure,default,$(BUILD))
+	cmake --build --preset default --target make-page numeric-probe -j $(JOBS)
+	$(call configure,web,$(WEB_BUILD))
+	cmake --build --preset web -j $(JOBS)
+
+# npm itself only where no npm runs (Debian's nodejs has none).
+web-npm: deps
+	@command -v npm >/dev/null || tools/install-deps.sh tools/debian-packages-web-npm.txt
+
+web-test: deps
+	$(call web_skip,web-test,$(MAKE) --no-print-directory web web-npm && ctest --preset web)
+
+serve-web: web
+	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_OUT) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# Run by `make bench` after the other benchmarks (bench/web/run-web-bench.sh):
+# the page's load in Chromium against a minimal page, a click in the module
+# against the same handler native (the bench build's web-native-clicks), and
+# the single file's size. Exits 1 when a goal is missed.
+WEB_LOAD_RUNS ?= 20
+web-bench: deps
+	$(call web_skip,web-bench,$(MAKE) --no-print-directory web && \
+	  cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS) && \
+	  bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS))
+
+# The pictures of the page (docs/dmsconv-web.png and docs/dmsconv-web-phone.png
+# are copies of them), with the desktop windows' example.
+screenshot-web: web
+	tools/screenshot-web.sh $(WEB_OUT) $(WEB_BUILD)/dmsconv-web.png $(WEB_BUILD)/dmsconv-web-phone.png
+
 # ---- Cleaning
 # The Debian roots go with their own file system only: rm never follows a
 # mount out of them.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(WEB_OUT)
 	rm -rf --one-file-system build-debian*/

@@ -16,7 +16,9 @@
 //    group separator or a blank between digits is put inside it, when a letter
 //    follows it, or when "inf", "nan" or a hexadecimal prefix precedes it;
 //  - NumberToText of any finite double is C's "%.15G" with the separator
-//    swapped (zero of either sign is "0"), has at most 15 significant
+//    swapped (zero of either sign is "0"), and the C++ library's to_chars
+//    with precision 15 written the same way (NumberToText works out its
+//    digits itself), has at most 15 significant
 //    digits, and for values from 0 to 361 is accepted and reads back to a
 //    double that is written the same.
 
@@ -25,6 +27,7 @@
 #include "logic/Numeric.h"
 
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -215,6 +218,14 @@ void checkWriting(double x, char16_t sep)
             expected.push_back(*p == '.' ? sep : static_cast<char16_t>(*p));
     }
     FUZZ_REQUIRE(text == expected, hexBits(x) + " written " + shown(text) + ", %.15G gives " + shown(expected));
+    if (x != 0.0) {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+        std::u16string library;
+        for (const char* p = buf; p != res.ptr; ++p)
+            library.push_back(*p == '.' ? sep : *p == 'e' ? u'E' : static_cast<char16_t>(*p));
+        FUZZ_REQUIRE(text == library, hexBits(x) + " written " + shown(text) + ", to_chars gives " + shown(library));
+    }
     FUZZ_REQUIRE(significantDigits(text) <= 15, hexBits(x) + " written " + shown(text));
 
     if (x >= 0.0 && x <= 361.0) {

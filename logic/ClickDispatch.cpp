@@ -6,14 +6,13 @@
 
 namespace logic {
 
-namespace {
-std::string reportLine(std::string_view handlerName, std::string what)
+std::string failureReport(std::string_view handlerName, std::string_view what)
 {
-    std::replace(what.begin(), what.end(), '\n', ' ');
-    std::replace(what.begin(), what.end(), '\r', ' ');
-    return "dmsconv: " + std::string(handlerName) + " failed: " + what + "\n";
+    std::string text(what);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return "dmsconv: " + std::string(handlerName) + " failed: " + text + "\n";
 }
-} // namespace
 
 std::optional<std::string> dispatchClick(std::string_view handlerName, const std::function<void()>& handler)
 {
@@ -21,9 +20,9 @@ std::optional<std::string> dispatchClick(std::string_view handlerName, const std
         handler();
         return std::nullopt;
     } catch (const std::exception& failure) {
-        return reportLine(handlerName, failure.what());
+        return failureReport(handlerName, failure.what());
     } catch (...) {
-        return reportLine(handlerName, "unknown failure");
+        return failureReport(handlerName, "unknown failure");
     }
 }
 

@@ -27,4 +27,8 @@ std::optional<std::string> dispatchClick(std::string_view handlerName, const std
 // (kHandlers), on `form`.
 std::optional<std::string> dispatchClick(Form1& form, Handler handler);
 
+// The report line itself, for a front end where a failure cannot be caught
+// but only recorded as the handler stops (the WebAssembly module).
+std::string failureReport(std::string_view handlerName, std::string_view what);
+
 } // namespace logic

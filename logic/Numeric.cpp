@@ -3,13 +3,29 @@
 
 #include "logic/Failure.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+
+// Reading a double: the standard library's std::from_chars where it has one
+// for floating point (libstdc++), else the header-only fast_float, which reads
+// the same grammar to the same nearest double (the WebAssembly build's libc++
+// has floating-point to_chars but no from_chars).
+#if defined(__cpp_lib_to_chars)
+#define DMSCONV_STD_FROM_CHARS 1
+#elif __has_include(<fast_float/fast_float.h>)
+#include <fast_float/fast_float.h>
+#define DMSCONV_STD_FROM_CHARS 0
+#else
+#error "no floating-point from_chars: install fast_float (libfast-float-dev)"
+#endif
 
 namespace logic {
 
@@ -78,6 +94,299 @@ std::optional<std::size_t> normalize(std::u16string_view text, char16_t sep, cha
     return length;
 }
 
+// Reads the normalized text [first, last) as a double. Nothing when the text's
+// value lies beyond a double's range: it overflows, or it is not zero and yet
+// rounds to zero.
+std::optional<double> readDouble(const char* first, const char* last)
+{
+    double value = 0.0;
+#if DMSCONV_STD_FROM_CHARS
+    // result_out_of_range covers overflow and a value that rounds to zero.
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+#else
+    // fast_float has format constants of its own, and (in the versions before
+    // 7) gives infinity or zero without an error for a value out of range.
+    const auto [ptr, ec] = fast_float::from_chars(first, last, value, fast_float::chars_format::general);
+    if (ec == std::errc{} && value == 0.0) {
+        const char* mantissaEnd = first;
+        while (mantissaEnd != last && *mantissaEnd != 'e')
+            ++mantissaEnd;
+        for (const char* p = first; p != mantissaEnd; ++p) {
+            if (*p >= '1' && *p <= '9')
+                return std::nullopt;
+        }
+    }
+#endif
+    if (ec != std::errc{} || ptr != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+
+// ---- Writing a double with 15 significant digits
+//
+// The text is C's %.15g: the value rounded to 15 significant digits (to
+// nearest, ties to even on the exact binary value), positional for decimal
+// exponents -4 to 14 of the rounded value, trailing zeros and a bare point
+// dropped, an exponent with its sign and at least two digits.
+//
+// The digits come from the exact decimal expansion of the double, worked out
+// with a small multi-word integer, and not from std::to_chars: its libc++
+// implementation links tables of some 100 KB and emulates 128-bit arithmetic,
+// which in the WebAssembly build cost more size and time than the rest of the
+// logic (both of its overloads link them, the shortest one too). A double is
+// m × 2^k with whole m: its whole part and its fraction F / 2^-k are written
+// separately, the fraction's digits nine at a time by multiplying F by 10^9
+// and taking the part above 2^-k.
+
+constexpr int kDigits = 15;
+
+// A natural number of up to kLimbs 32-bit limbs, least significant first.
+// The largest it holds is a fraction's numerator times 10^9, below
+// 2^1074 × 10^9 < 2^1104 (the whole part of a double is below 2^1024).
+class Natural {
+public:
+    explicit Natural(std::uint64_t value)
+    {
+        for (; value != 0; value >>= 32)
+            limbs_[size_++] = static_cast<std::uint32_t>(value);
+    }
+
+    void multiply(std::uint32_t factor)
+    {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+            limbs_[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    void shiftLeft(int bits)
+    {
+        const auto words = static_cast<std::size_t>(bits / 32);
+        if (words > 0 && size_ > 0) {
+            for (std::size_t i = size_; i-- > 0;)
+                limbs_[i + words] = limbs_[i];
+            std::fill_n(limbs_.begin(), words, 0u);
+            size_ += words;
+        }
+        multiply(std::uint32_t{1} << (bits % 32));
+    }
+
+    // Divides in place and returns the remainder.
+    std::uint32_t divide(std::uint32_t divisor)
+    {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = size_; i-- > 0;) {
+            const std::uint64_t current = (remainder << 32) | limbs_[i];
+            const std::uint64_t quotient = current / divisor;
+            limbs_[i] = static_cast<std::uint32_t>(quotient);
+            remainder = current - quotient * divisor;
+        }
+        trim();
+        return static_cast<std::uint32_t>(remainder);
+    }
+
+    // Keeps the number modulo 2^bits and returns the part above, which must
+    // be below 2^32.
+    std::uint32_t takeAbove(int bits)
+    {
+        const auto word = static_cast<std::size_t>(bits / 32);
+        const int shift = bits % 32;
+        const std::uint64_t low = word < size_ ? limbs_[word] : 0;
+        const std::uint64_t high = word + 1 < size_ ? limbs_[word + 1] : 0;
+        const auto above = static_cast<std::uint32_t>(((high << 32) | low) >> shift);
+        if (word < size_) {
+            limbs_[word] &= (std::uint32_t{1} << shift) - 1;
+            size_ = word + 1;
+            trim();
+        }
+        return above;
+    }
+
+    bool isZero() const { return size_ == 0; }
+
+private:
+    void trim()
+    {
+        while (size_ > 0 && limbs_[size_ - 1] == 0)
+            --size_;
+    }
+
+    static constexpr std::size_t kLimbs = 36;
+    // Only the first size_ limbs are ever read; the rest is not filled in
+    // advance, as a typical number uses a few of them.
+    std::array<std::uint32_t, kLimbs> limbs_;
+    std::size_t size_ = 0;
+};
+
+// The first significant digits of a positive value's decimal expansion, one
+// more than are written and one to round with, the decimal exponent of the
+// first, and whether any digit after them is not zero.
+class Leading {
+public:
+    static constexpr int kKept = kDigits + 2;
+
+    // The next digit of the expansion, at decimal position `position`.
+    void push(char digit, int position)
+    {
+        if (count_ == 0 && digit == '0')
+            return;
+        if (count_ == 0)
+            exponent_ = position;
+        if (count_ < kKept)
+            digits_[count_++] = digit;
+        else
+            sticky_ = sticky_ || digit != '0';
+    }
+
+    void markSticky() { sticky_ = true; }
+    bool full() const { return count_ == kKept; }
+
+    // Rounds to 15 digits (to nearest, ties to even) into `digits` and
+    // returns the decimal exponent of the rounded value.
+    int round(std::array<char, kDigits>& digits) const
+    {
+        int exponent = exponent_;
+        for (int i = 0; i < kDigits; ++i)
+            digits[i] = i < count_ ? digits_[i] : '0';
+        if (count_ <= kDigits)
+            return exponent;
+        const char next = digits_[kDigits];
+        const bool beyondHalf = sticky_ || (count_ > kDigits + 1 && digits_[kDigits + 1] != '0');
+        const bool odd = (digits[kDigits - 1] - '0') % 2 == 1;
+        if (next > '5' || (next == '5' && (beyondHalf || odd))) {
+            int i = kDigits - 1;
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exponent;
+            }
+        }
+        return exponent;
+    }
+
+private:
+    std::array<char, kKept> digits_; // the first count_ are set
+    int count_ = 0;
+    int exponent_ = 0;
+    bool sticky_ = false;
+};
+
+// Writes the positive finite value's first 15 significant digits, rounded to
+// nearest with ties to even, into digits, and returns the decimal exponent of
+// the first digit after rounding.
+int roundedDigits(double value, std::array<char, kDigits>& digits)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int binaryExponent = -1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        binaryExponent = biased - 1075;
+    }
+
+    Leading leading;
+    if (binaryExponent >= 0) {
+        // A whole number of up to 309 digits, read from its lowest nine on.
+        Natural whole(mantissa);
+        whole.shiftLeft(binaryExponent);
+        std::array<char, 315> reversed; // only those written are read
+        int length = 0;
+        while (!whole.isZero()) {
+            std::uint32_t chunk = whole.divide(1000000000);
+            for (int i = 0; i < 9; ++i, chunk /= 10)
+                reversed[length++] = static_cast<char>('0' + chunk % 10);
+        }
+        while (reversed[length - 1] == '0')
+            --length;
+        for (int i = length - 1; i >= 0; --i)
+            leading.push(reversed[i], i);
+    } else {
+        const int fractionBits = -binaryExponent;
+        if (fractionBits < 64) {
+            // The whole part: below 2^53, so at most 16 digits.
+            std::array<char, 20> text;
+            const auto res = std::to_chars(text.data(), text.data() + text.size(), mantissa >> fractionBits);
+            const auto length = static_cast<int>(res.ptr - text.data());
+            for (int i = 0; i < length; ++i)
+                leading.push(text[i], length - 1 - i);
+            mantissa &= (std::uint64_t{1} << fractionBits) - 1;
+        }
+        // The fraction mantissa / 2^fractionBits, nine digits at a time.
+        Natural fraction(mantissa);
+        for (int position = -1; !fraction.isZero() && !leading.full(); position -= 9) {
+            fraction.multiply(1000000000);
+            std::uint32_t chunk = fraction.takeAbove(fractionBits);
+            std::array<char, 9> nine;
+            for (int i = 8; i >= 0; --i, chunk /= 10)
+                nine[i] = static_cast<char>('0' + chunk % 10);
+            for (int i = 0; i < 9; ++i)
+                leading.push(nine[i], position - i);
+        }
+        if (!fraction.isZero())
+            leading.markSticky();
+    }
+    return leading.round(digits);
+}
+
+// Writes the finite, non-zero value as %.15g does into out (room for 32
+// characters) and returns the length written.
+std::size_t writeFifteenDigits(double value, char* out)
+{
+    char* p = out;
+    if (std::signbit(value)) {
+        *p++ = '-';
+        value = -value;
+    }
+    std::array<char, kDigits> digits; // all set by roundedDigits
+    const int exponent = roundedDigits(value, digits);
+    int count = kDigits;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    if (exponent >= -4 && exponent < kDigits) {
+        if (exponent < 0) {
+            *p++ = '0';
+            *p++ = '.';
+            for (int i = -1; i > exponent; --i)
+                *p++ = '0';
+            for (int i = 0; i < count; ++i)
+                *p++ = digits[i];
+        } else {
+            for (int i = 0; i <= exponent; ++i)
+                *p++ = digits[i];
+            if (count > exponent + 1) {
+                *p++ = '.';
+                for (int i = exponent + 1; i < count; ++i)
+                    *p++ = digits[i];
+            }
+        }
+    } else {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            for (int i = 1; i < count; ++i)
+                *p++ = digits[i];
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100)
+            *p++ = static_cast<char>('0' + magnitude / 100);
+        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *p++ = static_cast<char>('0' + magnitude % 10);
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
 } // namespace
 
 std::optional<double> ParseNumber(std::u16string_view text, char16_t sep)
@@ -98,13 +407,7 @@ std::optional<double> ParseNumber(std::u16string_view text, char16_t sep)
     if (!length)
         return std::nullopt;
 
-    double value = 0.0;
-    const char* last = buffer + *length;
-    const auto [ptr, ec] = std::from_chars(buffer, last, value, std::chars_format::general);
-    // result_out_of_range covers overflow and a value that rounds to zero.
-    if (ec != std::errc{} || ptr != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return readDouble(buffer, buffer + *length);
 }
 
 bool IsNumericText(std::u16string_view text, char16_t decimalSeparator)
@@ -124,21 +427,15 @@ std::u16string NumberToText(double value, char16_t decimalSeparator)
     if (value == 0.0)
         return u"0";
 
-    // The C library's %.15g is this rule exactly: rounded to 15 significant
-    // digits, positional for decimal exponents -4 to 14 of the rounded value,
-    // trailing zeros and a bare point dropped, an exponent with its sign and
-    // at least two digits. std::to_chars writes it without consulting any
-    // locale; only the point and the 'e' are changed on the way to UTF-16.
-    constexpr int kDigits = 15;
-    std::array<char, 32> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                   std::chars_format::general, kDigits);
+    std::array<char, 32> buf; // written up to length
+    const std::size_t length = writeFifteenDigits(value, buf.data());
     // Built on the stack and copied once, so that a short text stays within
     // the string's own storage.
-    std::array<char16_t, 32> out{};
-    std::size_t length = 0;
-    for (const char* p = buf.data(); p != res.ptr; ++p)
-        out[length++] = *p == '.' ? decimalSeparator : *p == 'e' ? u'E' : static_cast<char16_t>(*p);
+    std::array<char16_t, 32> out;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char ch = buf[i];
+        out[i] = ch == '.' ? decimalSeparator : ch == 'e' ? u'E' : static_cast<char16_t>(ch);
+    }
     return std::u16string(out.data(), length);
 }
 

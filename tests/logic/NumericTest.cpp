@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
+#include <bit>
 
 using namespace logic;
 using testing_support::u16;
@@ -148,6 +153,95 @@ TEST_P(NumericServices, WrittenNumbersReadBack)
 
 INSTANTIATE_TEST_SUITE_P(Separators, NumericServices, ::testing::Values(u',', u'.'),
                          [](const auto& info) { return info.param == u',' ? "comma" : "point"; });
+
+// NumberToText works out its 15 digits itself, from the exact decimal
+// expansion of the double; the C++ library's to_chars with precision 15 is an
+// independent implementation of the same rounding. The two must write every
+// double the same.
+std::string fifteenDigitsByTheLibrary(double value)
+{
+    if (value == 0.0)
+        return "0";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string out(buf, res.ptr);
+    for (char& ch : out)
+        ch = ch == 'e' ? 'E' : ch;
+    return out;
+}
+
+double fromDecimal(const std::string& text)
+{
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Doubles where deriving the 15 digits from the shortest ones could go wrong.
+std::vector<double> awkwardDoubles()
+{
+    std::vector<double> out;
+    const auto withNeighbours = [&out](double x) {
+        for (double v : {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)}) {
+            if (std::isfinite(v) && v != 0.0) {
+                out.push_back(v);
+                out.push_back(-v);
+            }
+        }
+    };
+    // Whole numbers that are exact halfway points: 16 digits ending in 5,
+    // with an even and an odd fifteenth digit.
+    for (double x : {1000000000000005.0, 1000000000000015.0, 4503599627370495.0, 9007199254740985.0,
+                     2251799813685245.0 * 2, 1125899906842625.0})
+        withNeighbours(x);
+    // Halfway points with a fraction, exact (the last three) or not.
+    for (double x : {0.1000000000000005, 1.000000000000005, 562949953421312.5, 281474976710656.25,
+                     70368744177664.125})
+        withNeighbours(x);
+    // The rounding carry across every digit: 9.99999999999999950 × 10^e.
+    for (int e = -320; e <= 307; ++e) {
+        withNeighbours(fromDecimal("9.99999999999999950e" + std::to_string(e)));
+        withNeighbours(fromDecimal("9.9999999999999995e" + std::to_string(e)));
+        withNeighbours(fromDecimal("1e" + std::to_string(e)));
+        withNeighbours(fromDecimal("9.999999999999995e" + std::to_string(e)));
+    }
+    // Decimals that are halfway points of 15 digits at every exponent: the
+    // nearest double is on either side of them, or on them.
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t fifteen = 100000000000000 + random() % 900000000000000;
+        const int e = static_cast<int>(random() % 630) - 325;
+        withNeighbours(fromDecimal(std::to_string(fifteen) + "5e" + std::to_string(e)));
+    }
+    // Subnormals and the ends of the range.
+    for (int i = 0; i < 2000; ++i)
+        withNeighbours(std::bit_cast<double>(random() & ((std::uint64_t{1} << 52) - 1)));
+    for (double x : {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::epsilon()})
+        withNeighbours(x);
+    return out;
+}
+
+TEST(NumberToText, WritesWhatFifteenDigitToCharsWrites)
+{
+    std::vector<double> values = awkwardDoubles();
+    // Any bit pattern, and values over the range the converter writes.
+    std::mt19937_64 random(1);
+    for (int i = 0; i < 100000; ++i) {
+        const double any = std::bit_cast<double>(random());
+        if (std::isfinite(any))
+            values.push_back(any);
+        values.push_back(static_cast<double>(random() >> 11) * 0x1p-53 * 361.0);
+    }
+    int failures = 0;
+    for (double v : values) {
+        const std::string expected = fifteenDigitsByTheLibrary(v);
+        const std::string written = utf8(NumberToText(v, u'.'));
+        if (written != expected && ++failures <= 20)
+            ADD_FAILURE() << std::hexfloat << v << ": written " << written << ", to_chars gives " << expected;
+    }
+    EXPECT_EQ(failures, 0);
+}
 
 TEST(IntPart, IsTheLargestWholeNumberNotAbove)
 {

@@ -19,6 +19,7 @@ using namespace logic;
 using testing_support::describeDifferences;
 using testing_support::snapshot;
 using testing_support::u16;
+using testing_support::unescaped;
 
 namespace {
 
@@ -31,20 +32,6 @@ struct Row {
     char16_t separator;
     std::vector<std::string> texts; // before, then after, as in the file
 };
-
-std::string unescaped(const std::string& text)
-{
-    std::string out;
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        if (text[n] == '\\' && n + 1 < text.size()) {
-            ++n;
-            out.push_back(text[n] == 't' ? '\t' : text[n]);
-        } else {
-            out.push_back(text[n]);
-        }
-    }
-    return out;
-}
 
 // The rows of one panel ("1" or "2") from the data file.
 std::vector<Row> rows(const std::string& panel)

@@ -68,4 +68,18 @@ std::u16string withSeparator(std::string_view commaText, char16_t separator)
     return out;
 }
 
+std::string unescaped(std::string_view text)
+{
+    std::string out;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        if (text[n] == '\\' && n + 1 < text.size()) {
+            ++n;
+            out.push_back(text[n] == 't' ? '\t' : text[n]);
+        } else {
+            out.push_back(text[n]);
+        }
+    }
+    return out;
+}
+
 } // namespace testing_support

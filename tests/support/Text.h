@@ -19,4 +19,8 @@ std::string utf8(std::u16string_view text);
 // the given separator's locale; for ',' it changes nothing.
 std::u16string withSeparator(std::string_view commaText, char16_t separator);
 
+// A text of a tab-separated data file (tests/oracle/conversions.tsv): "\t"
+// stands for a tab and "\\" for a backslash.
+std::string unescaped(std::string_view text);
+
 } // namespace testing_support

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The window in a web browser, side by side in one run, each figure MET or
+# MISSED: the page's load against a minimal page (load-bench.py), a click's
+# handler in the module against the same handler native (handler-bench.js),
+# and the size of the single file dmsconv.html gzipped. Fails when a goal is
+# missed, after every figure is printed.
+#
+#   run-web-bench.sh SITE_DIRECTORY WEB_NATIVE_CLICKS [LOAD_RUNS]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+site=$1 native=$2 runs=${3:-20}
+status=0
+
+/usr/bin/python3 "$here/load-bench.py" "$site" "$runs" || status=1
+node "$here/handler-bench.js" "$site/dmsconv.wasm" "$native" "$here/../.." || status=1
+
+goal=$((150 * 1024))
+single=$(gzip -9 -c "$site/dmsconv.html" | wc -c)
+module=$(gzip -9 -c "$site/dmsconv.wasm" | wc -c)
+verdict=MET
+((single <= goal)) || { verdict=MISSED; status=1; }
+echo "web size: dmsconv.html gzipped $((single / 1024)) KB (goal <= 150 KB): $verdict;" \
+     "the module $(($(stat -c %s "$site/dmsconv.wasm") / 1024)) KB, gzipped $((module / 1024)) KB"
+((status == 0)) || echo "web bench: a goal was MISSED (see above)" >&2
+exit $status

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module under Node, through the same loader the page uses:
+//  - every row of tests/oracle/conversions.tsv, clicked through the module's
+//    handlers, gives exactly the texts of the file;
+//  - the numeric text services answer exactly as the native build does
+//    (numeric-probe) for every text of that file and of the native numeric
+//    tests' case tables (tests/logic/NumericTest.cpp), under both separators;
+//  - a failure inside a handler is reported in one line, keeps the writes
+//    made before it, and leaves the module usable.
+//
+//   node module-test.js DMSCONV_WASM NUMERIC_PROBE SOURCE_DIRECTORY
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const [wasmPath, probePath, source] = process.argv.slice(2);
+const Dmsconv = require(path.resolve(source, 'web', 'dmsconv.js'));
+
+// logic::Field order, as in logic/Fields.h.
+const kFieldNames = ['a', 'b', 'c', 'd', 'a2', 'b2', 'c2', 'd2', 'e', 'w', 'f', 'f2',
+  'g', 'h', 'i', 'j', 'g2', 'h2', 'i2', 'j2', 'e2(0)', 'e2(1)'];
+const field = (name) => kFieldNames.indexOf(name);
+const kUpperInputs = ['a', 'b', 'c', 'd', 'a2', 'b2', 'c2', 'd2'];
+const kLowerInputs = ['f', 'f2'];
+const kUpperResults = [...kUpperInputs, 'e', 'w'];
+const kLowerResults = ['f', 'f2', 'g', 'h', 'i', 'j', 'g2', 'h2', 'i2', 'j2'];
+
+// A field store in an array, whose writes can be made to fail.
+class Fields {
+  constructor() {
+    this.texts = kFieldNames.map(() => '');
+    this.refuse = null;
+  }
+  text(index) { return this.texts[index]; }
+  setText(index, text) {
+    if (index === this.refuse)
+      throw new Error('the text box refused the write');
+    this.texts[index] = text;
+  }
+}
+
+function unescaped(text) {
+  return text.replace(/\\(.)/g, (_, ch) => (ch === 't' ? '\t' : ch));
+}
+
+function oracleRows() {
+  const file = path.join(source, 'tests', 'oracle', 'conversions.tsv');
+  const rows = [];
+  fs.readFileSync(file, 'utf8').split('\n').forEach((line, n) => {
+    if (line === '' || line.startsWith('#'))
+      return;
+    const columns = line.split('\t').map(unescaped);
+    rows.push({ line: n + 1, panel: columns[0], separator: columns[1], texts: columns.slice(2) });
+  });
+  return rows;
+}
+
+// The string literals of the native numeric tests' case tables.
+function numericTestTexts() {
+  const code = fs.readFileSync(path.join(source, 'tests', 'logic', 'NumericTest.cpp'), 'utf8');
+  const texts = [];
+  for (const match of code.matchAll(/u?"((?:[^"\\\n]|\\.)*)"/g))
+    texts.push(match[1].replace(/\\u([0-9a-fA-F]{4})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)))
+      .replace(/\\t/g, '\t').replace(/\\(.)/g, '$1'));
+  return texts;
+}
+
+async function moduleFor(fields, separator) {
+  return Dmsconv.load(fs.readFileSync(wasmPath), fields, separator);
+}
+
+const results = [];
+async function test(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    results.push(false);
+    console.log(`FAIL ${name}\n${error.stack || error}`);
+  }
+}
+
+async function main() {
+  await test('the conversion table, clicked through the module', async () => {
+    const modules = {};
+    const fields = new Fields();
+    for (const separator of [',', '.'])
+      modules[separator] = await moduleFor(fields, separator);
+    const rows = oracleRows();
+    assert.ok(rows.length > 3000);
+    for (const row of rows) {
+      const inputs = row.panel === '1' ? kUpperInputs : kLowerInputs;
+      const outputs = row.panel === '1' ? kUpperResults : kLowerResults;
+      fields.texts = kFieldNames.map(() => 'earlier');
+      inputs.forEach((name, n) => { fields.texts[field(name)] = row.texts[n]; });
+      const expected = fields.texts.slice();
+      outputs.forEach((name, n) => { expected[field(name)] = row.texts[inputs.length + n]; });
+      assert.equal(modules[row.separator].click(row.panel === '1' ? 0 : 1), null);
+      assert.deepEqual(fields.texts, expected, `conversions.tsv line ${row.line}`);
+    }
+  });
+
+  await test('the numeric services answer as natively', async () => {
+    const texts = new Set(numericTestTexts());
+    for (const row of oracleRows())
+      row.texts.forEach((text) => texts.add(text));
+    // The probe reads one text per line; a text with a line break cannot be
+    // one, and the services see such texts only through their first line.
+    const corpus = [...texts].filter((text) => !/[\r\n]/.test(text));
+    const escape = (text) => text.replace(/\\/g, '\\\\').replace(/\t/g, '\\t');
+    const native = execFileSync(probePath, { input: corpus.map(escape).join('\n') + '\n', encoding: 'utf8' })
+      .split('\n').slice(0, corpus.length);
+    const module = await moduleFor(new Fields(), ',');
+    const bits = (value) => {
+      const view = new DataView(new ArrayBuffer(8));
+      view.setFloat64(0, value);
+      return view.getBigUint64(0).toString(16).padStart(16, '0');
+    };
+    corpus.forEach((text, n) => {
+      const answers = [',', '.'].map((separator) => {
+        const numeric = module.isNumeric(text, separator);
+        const number = module.textToNumber(text, separator);
+        if (number.failure)
+          return `${numeric ? 1 : 0}\t-\t-`;
+        return `${numeric ? 1 : 0}\t${bits(number.value)}\t${module.numberToText(number.value, separator)}`;
+      });
+      assert.equal(answers.join('\t'), native[n], `text ${JSON.stringify(text)}`);
+    });
+    assert.ok(corpus.length > 100);
+  });
+
+  await test('a failed write ends the handler, keeps earlier writes, and the module goes on', async () => {
+    const fields = new Fields();
+    const module = await moduleFor(fields, ',');
+    fields.texts[field('f')] = '45,5';
+    fields.texts[field('f2')] = '38,25';
+    fields.refuse = field('h2');
+    assert.equal(module.click(1), 'dmsconv: Command2_Click failed: cannot write a text box');
+    assert.equal(fields.texts[field('g')], '45');
+    assert.equal(fields.texts[field('j')], '0');
+    assert.equal(fields.texts[field('g2')], '38');
+    assert.equal(fields.texts[field('h2')], '');
+    // Many failures in a row leave the module's stack where it was.
+    for (let n = 0; n < 10000; ++n)
+      assert.ok(module.click(1));
+    fields.refuse = null;
+    assert.equal(module.click(4), null);
+    assert.equal(fields.texts[field('g')], '');
+    fields.texts[field('f')] = '180,2';
+    fields.texts[field('f2')] = '';
+    assert.equal(module.click(1), null);
+    assert.deepEqual(['g', 'h', 'i', 'j', 'f2'].map((name) => fields.texts[field(name)]),
+      ['180', '11', '59', '0,999999999959073', '0']);
+    assert.equal(module.textToNumber('x', ',').failure, 'dmsconv: TextToNumber failed: type mismatch: the text is not a number');
+  });
+
+  await test('the admission rule counts characters and takes the first line', async () => {
+    const module = await moduleFor(new Fields(), ',');
+    const cases = [
+      ['a', '', 0, 0, '12345', '123'],
+      ['b', '1', 1, 1, '😀9', '😀'],
+      ['a', '12', 0, 2, '9\r\n8', '9'],
+      ['d', '', 0, 0, '0,5\n', '0,5'],
+      ['w', 'x'.repeat(100), 0, 0, 'y'.repeat(1000), 'y'.repeat(1000)],
+      ['b', '12', 2, 2, '3', ''],
+    ];
+    for (const [name, current, start, end, inserted, admitted] of cases)
+      assert.equal(module.admitted(field(name), current, start, end, inserted), admitted, `${name} ${inserted}`);
+  });
+
+  const failed = results.filter((ok) => !ok).length;
+  console.log(`${results.length - failed} of ${results.length} passed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main();

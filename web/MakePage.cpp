@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Prints the page of the window in a web browser from the layout table, as
+// the desktop windows build theirs from it: index.html (the controls in tab
+// order, with their names, captions, initial texts and spoken texts),
+// dmsconv.css (positions, sizes, colours, fonts and stacking) and the web app
+// manifest.
+//
+//     make-page OUTPUT_DIRECTORY
+//     make-page --boxes       (the controls' boxes in pixels, for the tests)
+//
+// Every length is written in units of --px, one pixel at 96 dpi while the
+// window fits the screen and less on a narrower one, so the whole window
+// scales to the width of a phone with no script.
+
+#include "layout/Form1Layout.h"
+#include "layout/Presentation.h"
+#include "logic/Fields.h"
+#include "logic/Form1.h"
+#include "win32/SpokenTexts.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using layout::ControlRow;
+using layout::FontDesign;
+using layout::Kind;
+using layout::kControls;
+using layout::kForm1;
+using layout::kLine1;
+using layout::Rgb;
+
+std::string utf8(std::u16string_view text)
+{
+    std::string out;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        char32_t ch = text[n];
+        if (ch >= 0xD800 && ch < 0xDC00 && n + 1 < text.size()) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[n + 1] - 0xDC00);
+            ++n;
+        }
+        if (ch < 0x80) {
+            out.push_back(static_cast<char>(ch));
+        } else if (ch < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else if (ch < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// Text for an HTML attribute value or element content.
+std::string html(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+std::string html(std::u16string_view text) { return html(utf8(text)); }
+
+// An element id in a CSS selector: the array members' parentheses escaped.
+std::string cssId(std::u16string_view name)
+{
+    std::string out = "#";
+    for (char ch : utf8(name)) {
+        if (ch == '(' || ch == ')')
+            out.push_back('\\');
+        out.push_back(ch);
+    }
+    return out;
+}
+
+// A length of `pixels` pixels at 96 dpi, scaled with the window.
+std::string px(double pixels)
+{
+    std::ostringstream out;
+    out << "calc(" << pixels << " * var(--px))";
+    return out.str();
+}
+
+std::string rgb(Rgb colour)
+{
+    return "rgb(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", "
+        + std::to_string(colour.blue) + ")";
+}
+
+// The face fallbacks of the Qt window: the designer's Windows face, then the
+// installed face of the same kind with Greek letters and the same metrics,
+// then DejaVu, then the browser's own face of that kind.
+std::string fontFamily(const FontDesign& font)
+{
+    const std::string face = utf8(font.face);
+    if (layout::isMonospace(font))
+        return "\"" + face + "\", \"Liberation Mono\", \"DejaVu Sans Mono\", monospace";
+    return "\"" + face + "\", \"Liberation Sans\", \"DejaVu Sans\", sans-serif";
+}
+
+std::string fontCss(const FontDesign& font)
+{
+    return "font: " + std::string(font.weight == layout::Weight::Bold ? "bold " : "") + px(layout::pointsToPixels(font.points)) + " "
+        + fontFamily(font) + ";";
+}
+
+// Stacking: the line (z-index 0) beneath every control, and the controls in
+// the table's stacking order above it.
+int zIndex(std::size_t row) { return 1 + layout::stackingLevel(row); }
+
+const char* classOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Label: return "label";
+    case Kind::TextBox: return "box";
+    case Kind::Button: return "button";
+    case Kind::Picture: return "picture";
+    }
+    return "";
+}
+
+std::string controlCss(std::size_t index)
+{
+    const ControlRow& row = kControls[index];
+    std::ostringstream css;
+    css << cssId(row.name) << " { left: " << px(layout::toPixels(row.left)) << "; top: "
+        << px(layout::toPixels(row.top)) << "; width: " << px(layout::toPixels(row.width))
+        << "; height: " << px(layout::toPixels(row.height)) << "; z-index: " << zIndex(index) << ";";
+    if (row.background)
+        css << " background-color: " << rgb(*row.background) << ";";
+    // A control without a text colour takes both colours from the browser's
+    // (a button's).
+    if (const auto colour = layout::textColour(row))
+        css << " color: " << rgb(*colour) << ";";
+    css << " " << fontCss(layout::effectiveFont(row)) << " }\n";
+    return css.str();
+}
+
+std::string stylesheet()
+{
+    std::ostringstream css;
+    const int width = layout::toPixels(kForm1.clientWidth);
+    const int height = layout::toPixels(kForm1.clientHeight);
+    css << "/* SPDX-License-Identifier: GPL-3.0-or-later */\n"
+           "/* Printed by web/MakePage.cpp from layout/Form1Layout.h; do not edit. */\n"
+        << ":root { --px: min(1px, calc(100vw / " << width << ")); -webkit-text-size-adjust: 100%; "
+           "text-size-adjust: 100%; }\n"
+           "html, body { margin: 0; padding: 0; }\n"
+           "body { background: " << rgb(kForm1.background) << "; }\n"
+        << "#Form1 { position: relative; overflow: hidden; margin: 0 auto; width: " << px(width)
+        << "; height: " << px(height) << "; background: " << rgb(kForm1.background)
+        << " url(\"camouflage.jpg\") no-repeat 0 0 / " << px(756) << " " << px(588) << "; }\n"
+        << "#Form1 > * { position: absolute; box-sizing: border-box; margin: 0; }\n"
+           ".offscreen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
+           "white-space: nowrap; }\n"
+           ".label { overflow: hidden; white-space: pre-wrap; padding: 0; line-height: normal; }\n"
+        << ".box { border: " << px(2) << " inset rgb(192, 192, 192); padding: 0 " << px(2)
+        << "; outline-offset: 0; }\n"
+        << ".button { padding: 0; white-space: pre; overflow: hidden; }\n"
+        << ".picture { border: " << px(2) << " inset rgb(192, 192, 192); background: url(\"gps-badge.jpg\") "
+           "no-repeat 0 0 / " << px(47) << " " << px(89) << "; }\n"
+        << ".picture:focus { outline: none; }\n";
+    const int top = layout::toPixels(kLine1.y1) - kLine1.thicknessPixels / 2;
+    css << cssId(kLine1.name) << " { left: " << px(layout::toPixels(kLine1.x1)) << "; top: " << px(top)
+        << "; width: " << px(layout::toPixels(kLine1.x2 - kLine1.x1)) << "; height: " << px(kLine1.thicknessPixels)
+        << "; background: " << rgb(kLine1.colour) << "; z-index: 0; }\n";
+    for (std::size_t row = 0; row < kControls.size(); ++row)
+        css << controlCss(row);
+    // Windows' high contrast: the controls whose colours the design fixes
+    // keep them (text designed for their backgrounds); buttons follow the
+    // system, and the line keeps its colour.
+    css << "@media (forced-colors: active) { .label, .box, .picture, " << cssId(kLine1.name)
+        << " { forced-color-adjust: none; } }\n";
+    return css.str();
+}
+
+// The document order: the controls that take the focus in the table's tab
+// order, which so is the Tab order with no tabindex of their own, then the
+// labels, which never take it.
+std::vector<const ControlRow*> inDocumentOrder()
+{
+    std::vector<const ControlRow*> rows;
+    for (std::size_t row : layout::kTabOrder)
+        rows.push_back(&kControls[row]);
+    for (std::size_t row : layout::kStackingOrder) {
+        if (!layout::isTabStop(kControls[row]))
+            rows.push_back(&kControls[row]);
+    }
+    return rows;
+}
+
+// The spoken name and description in English, with the Greek beside them for
+// page.js to put in their place when the browser's language asks for it. A
+// button's name begins with its caption, so that a user who sees
+// "ΜΕΤΑΤΡΟΠΗ  1 >>" can name it by voice.
+std::string spokenAttributes(const ControlRow& row)
+{
+    const std::string id = utf8(row.name);
+    const std::string caption = row.kind == Kind::Button ? utf8(row.caption) + ", " : "";
+    return " lang=\"en\" aria-label=\"" + html(caption + row.accessibleName) + "\" data-label-el=\""
+        + html(caption + utf8(win32::spokenText(row.accessibleName, true))) + "\" aria-describedby=\"" + html(id)
+        + "-description\"";
+}
+
+std::string description(const ControlRow& row)
+{
+    return "<span id=\"" + html(utf8(row.name)) + "-description\" hidden lang=\"en\" data-el=\""
+        + html(win32::spokenText(row.accessibleDescription, true)) + "\">"
+        + html(std::string_view(row.accessibleDescription)) + "</span>\n";
+}
+
+std::string controlHtml(const ControlRow& row)
+{
+    const std::string id = html(row.name);
+    const std::string cls = std::string(" class=\"") + classOf(row.kind) + "\"";
+    switch (row.kind) {
+    case Kind::Label:
+        return "<div id=\"" + id + "\"" + cls + ">" + html(row.caption) + "</div>\n";
+    case Kind::TextBox: {
+        const logic::FieldInfo& field = logic::info(layout::fieldOf(row));
+        // The first box in the tab order has the focus when the page opens.
+        const bool first = &row == &kControls[layout::kTabOrder.front()];
+        return "<input id=\"" + id + "\"" + cls + " type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" "
+            "spellcheck=\"false\" autocapitalize=\"off\" data-field=\""
+            + std::to_string(static_cast<std::size_t>(field.field)) + "\" value=\"" + html(field.initialText) + "\""
+            + spokenAttributes(row) + (first ? " autofocus" : "") + ">\n" + description(row);
+    }
+    case Kind::Button:
+        return "<button id=\"" + id + "\"" + cls + " type=\"button\" data-handler=\""
+            + std::to_string(static_cast<std::size_t>(layout::handlerOf(row))) + "\"" + spokenAttributes(row) + ">"
+            + html(row.caption) + "</button>\n" + description(row);
+    case Kind::Picture:
+        return "<div id=\"" + id + "\"" + cls + " role=\"img\" tabindex=\"0\"" + spokenAttributes(row) + "></div>\n"
+            + description(row);
+    }
+    return {};
+}
+
+// Only the page's own files, and what a WebAssembly module needs.
+constexpr std::string_view kPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; base-uri 'none'; form-action 'none'";
+
+std::string page()
+{
+    std::ostringstream out;
+    const std::string caption = html(kForm1.caption);
+    out << "<!DOCTYPE html>\n"
+           "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n"
+           "<!-- Printed by web/MakePage.cpp from layout/Form1Layout.h; do not edit. -->\n"
+           "<html lang=\"el\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\""
+        << kPolicy << "\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"theme-color\" content=\"" << rgb(kForm1.background) << "\">\n"
+        << "<title>" << caption << "</title>\n"
+        << "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
+           "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
+           "<link rel=\"stylesheet\" href=\"dmsconv.css\">\n"
+           // The module is fetched beside the style sheet and the scripts,
+           // not only once page.js asks for it.
+           "<link rel=\"preload\" href=\"dmsconv.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
+           "<script src=\"dmsconv.js\" defer></script>\n"
+           "<script src=\"page.js\" defer></script>\n"
+           "</head>\n<body>\n"
+        << "<main id=\"Form1\" aria-labelledby=\"Form1-caption\">\n"
+        << "<h1 id=\"Form1-caption\" class=\"offscreen\">" << caption << "</h1>\n"
+        << "<div id=\"" << html(kLine1.name) << "\" aria-hidden=\"true\"></div>\n";
+    for (const ControlRow* row : inDocumentOrder())
+        out << controlHtml(*row);
+    out << "</main>\n</body>\n</html>\n";
+    return out.str();
+}
+
+std::string manifest()
+{
+    return "{\n  \"name\": \"" + utf8(kForm1.caption) + "\",\n  \"short_name\": \"dmsconv\",\n"
+        "  \"lang\": \"el\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\",\n"
+        "  \"background_color\": \"" + rgb(kForm1.background) + "\",\n  \"theme_color\": \"" + rgb(kForm1.background)
+        + "\",\n  \"icons\": [\n    {\"src\": \"icon.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"},\n"
+          "    {\"src\": \"icon-32.png\", \"sizes\": \"32x32\", \"type\": \"image/png\"}\n  ]\n}\n";
+}
+
+// Every control's box in pixels at 96 dpi and the client area's size, as
+// JSON, for the page's tests to measure the rendered page against.
+std::string boxes()
+{
+    std::ostringstream out;
+    out << "{\"client\": [" << layout::toPixels(kForm1.clientWidth) << ", " << layout::toPixels(kForm1.clientHeight)
+        << "], \"controls\": {";
+    const char* comma = "";
+    for (const ControlRow& row : kControls) {
+        out << comma << "\n  \"" << utf8(row.name) << "\": [" << layout::toPixels(row.left) << ", "
+            << layout::toPixels(row.top) << ", " << layout::toPixels(row.width) << ", "
+            << layout::toPixels(row.height) << "]";
+        comma = ",";
+    }
+    out << "}}\n";
+    return out.str();
+}
+
+bool write(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::cerr << "make-page: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--boxes") {
+        std::cout << boxes();
+        return 0;
+    }
+    if (argc != 2) {
+        std::cerr << "usage: make-page OUTPUT_DIRECTORY | --boxes\n";
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const bool ok = write(dir + "/index.html", page()) && write(dir + "/dmsconv.css", stylesheet())
+        && write(dir + "/manifest.webmanifest", manifest());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module: the conversion logic behind a handful of C
+// functions that web/dmsconv.js calls. It builds no page and holds no text of
+// its own: the field texts live in the page's text boxes, which the module
+// reads and writes through three functions the script gives it.
+//
+// A click runs through logic::dispatchClick as in the other windows. But a
+// failure inside a handler cannot unwind here (the wasm32 C++ runtime has no
+// exception support), so a throw ends the whole call: __cxa_throw below
+// records the one line that reports it (logic::failureReport) and traps. The
+// script catches the trap, puts the module's stack back where it was before
+// the call, and writes the line to the console. Writes made before the
+// failure are already in the page's text boxes and stay; the page goes on.
+
+#include "logic/ClickDispatch.h"
+#include "logic/Failure.h"
+#include "logic/Fields.h"
+#include "logic/Form1.h"
+#include "logic/Numeric.h"
+#include "logic/TextAdmission.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#define DMSCONV_IMPORT(name) __attribute__((import_module("dmsconv"), import_name(name)))
+#define DMSCONV_EXPORT(name) extern "C" __attribute__((export_name(name)))
+
+// The page's text boxes, by the index of logic::Field. field_read copies the
+// text when it fits into `capacity` units, and returns its length either way.
+DMSCONV_IMPORT("field_read") std::size_t fieldRead(std::size_t field, char16_t* units, std::size_t capacity);
+// Returns false when the text box refused the text.
+DMSCONV_IMPORT("field_write") bool fieldWrite(std::size_t field, const char16_t* units, std::size_t length);
+
+namespace {
+
+class PageFields final : public logic::FieldModel {
+public:
+    std::u16string text(logic::Field field) const override
+    {
+        // One call for a field text of ordinary length, two for a longer one.
+        constexpr std::size_t kOrdinary = 32;
+        const auto slot = static_cast<std::size_t>(field);
+        std::array<char16_t, kOrdinary> ordinary; // filled by the call, up to the length it returns
+        const std::size_t length = fieldRead(slot, ordinary.data(), ordinary.size());
+        if (length <= kOrdinary)
+            return std::u16string(ordinary.data(), length);
+        std::u16string text(length, u'\0');
+        fieldRead(slot, text.data(), length);
+        return text;
+    }
+
+    void setText(logic::Field field, std::u16string text) override
+    {
+        if (!fieldWrite(static_cast<std::size_t>(field), text.data(), text.size()))
+            throw logic::Failure("cannot write a text box");
+    }
+};
+
+PageFields g_fields;
+std::optional<logic::Form1> g_form;
+
+// Where the script puts a text for the module and reads one back.
+std::u16string g_buffer;
+
+// The handler that runs, for the report of a failure, and that report.
+std::string_view g_running = "the module";
+std::string g_failure;
+
+std::u16string_view buffered(std::size_t offset, std::size_t length)
+{
+    return std::u16string_view(g_buffer).substr(offset, length);
+}
+
+// The text of a thrown object whose type is one of those this module throws
+// (its own failure, and what the C++ library's containers throw).
+template <typename... Types>
+std::optional<std::string_view> whatOf(void* thrown, const std::type_info& type)
+{
+    std::optional<std::string_view> what;
+    ((what = what ? what : type == typeid(Types) ? std::optional<std::string_view>(static_cast<Types*>(thrown)->what())
+                                                  : std::nullopt),
+     ...);
+    return what;
+}
+
+} // namespace
+
+// The C++ runtime's entry points for a throw, which the wasm32 libc++abi
+// lacks. The thrown object is built in a static buffer (it is never
+// destroyed: the trap ends the call that threw it).
+extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept
+{
+    alignas(std::max_align_t) static unsigned char storage[256];
+    if (size > sizeof storage)
+        __builtin_trap();
+    return storage;
+}
+
+extern "C" [[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (*)(void*))
+{
+    const auto what = whatOf<logic::Failure, std::runtime_error, std::logic_error, std::length_error,
+                             std::out_of_range, std::invalid_argument, std::bad_alloc,
+                             std::bad_array_new_length>(thrown, *type);
+    g_failure = logic::failureReport(g_running, what.value_or("unknown failure"));
+    __builtin_trap();
+}
+
+// Makes the window's logic with the decimal separator of the user's
+// language. Called once, before anything else.
+DMSCONV_EXPORT("dmsconv_start") void dmsconvStart(char16_t decimalSeparator)
+{
+    g_form.emplace(g_fields, decimalSeparator);
+}
+
+// Room for `length` units; the script writes a text there and the module
+// answers there. Valid until the next call into the module.
+DMSCONV_EXPORT("dmsconv_buffer") char16_t* dmsconvBuffer(std::size_t length)
+{
+    g_buffer.resize(length);
+    return g_buffer.data();
+}
+
+// Runs the handler of button Command<handler + 1> as a click. Returns
+// whether it failed (a failure that traps does not return at all).
+DMSCONV_EXPORT("dmsconv_click") bool dmsconvClick(std::size_t handler)
+{
+    if (handler >= logic::kHandlers.size())
+        __builtin_trap(); // not a button of the window: the script is wrong
+    const auto which = static_cast<logic::Handler>(handler);
+    g_running = logic::info(which).name;
+    const std::optional<std::string> failure = logic::dispatchClick(*g_form, which);
+    g_running = "the module";
+    if (failure)
+        g_failure = *failure;
+    return failure.has_value();
+}
+
+// The line that reports the last failure: its length in bytes, and the UTF-8
+// bytes, ending in a line break.
+DMSCONV_EXPORT("dmsconv_failure_length") std::size_t dmsconvFailureLength() { return g_failure.size(); }
+DMSCONV_EXPORT("dmsconv_failure") const char* dmsconvFailure() { return g_failure.data(); }
+
+// The admission rule for a user's replacement of the units [start, end) of a
+// field's text: the buffer holds the current text (currentLength units) and
+// then the inserted text. Returns how many units of the insertion go in.
+DMSCONV_EXPORT("dmsconv_admitted")
+std::size_t dmsconvAdmitted(std::size_t field, std::size_t currentLength, std::size_t start, std::size_t end)
+{
+    const std::u16string_view current = buffered(0, currentLength);
+    const std::u16string_view inserted = buffered(currentLength, std::u16string_view::npos);
+    return logic::admitted(current, start, end, inserted, logic::kFields.at(field).maxLength).size();
+}
+
+// The numeric text services over the buffer, for the module's tests.
+DMSCONV_EXPORT("dmsconv_is_numeric") bool dmsconvIsNumeric(char16_t separator)
+{
+    return logic::IsNumericText(g_buffer, separator);
+}
+
+DMSCONV_EXPORT("dmsconv_text_to_number") double dmsconvTextToNumber(char16_t separator)
+{
+    g_running = "TextToNumber";
+    return logic::TextToNumber(g_buffer, separator);
+}
+
+// Writes the text into the buffer and returns its length.
+DMSCONV_EXPORT("dmsconv_number_to_text") std::size_t dmsconvNumberToText(double value, char16_t separator)
+{
+    g_buffer = logic::NumberToText(value, separator);
+    return g_buffer.size();
+}

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The interface to the WebAssembly module (dmsconv.wasm), by hand and small:
+// it sets and reads texts in the module's memory, runs a handler by number,
+// and asks the admission rule. It knows nothing of the page: the field texts
+// are wherever the caller keeps them (text boxes in the page, an array in
+// the tests), reached through `fields`:
+//
+//   fields.text(index)            the text of field `index` (logic::Field)
+//   fields.setText(index, text)   replaces it; may throw, which fails the handler
+//
+// Works as a classic script (it defines `Dmsconv`) and under Node (require).
+(function (root) {
+  'use strict';
+
+  // Long texts pass in slices small enough for fromCharCode.apply.
+  const kSlice = 8192;
+  // Up to this many units a text is built unit by unit, which is quicker
+  // than making a view for fromCharCode (and than spreading one).
+  const kShort = 64;
+
+  class Module {
+    constructor(instance) {
+      this.exports = instance.exports;
+      this.view = new Uint16Array(0);
+    }
+
+    // The module's memory as UTF-16 units, made again only when the memory
+    // has grown (which detaches the old buffer, and a view of a detached
+    // buffer has no units).
+    memory16() {
+      if (this.view.length === 0)
+        this.view = new Uint16Array(this.exports.memory.buffer);
+      return this.view;
+    }
+
+    // The text of the `length` units from `pointer` on.
+    read(pointer, length) {
+      const memory = this.memory16();
+      const first = pointer >>> 1;
+      let text = '';
+      if (length <= kShort) {
+        for (let n = 0; n < length; ++n)
+          text += String.fromCharCode(memory[first + n]);
+        return text;
+      }
+      for (let n = 0; n < length; n += kSlice)
+        text += String.fromCharCode.apply(null, memory.subarray(first + n, first + Math.min(length, n + kSlice)));
+      return text;
+    }
+
+    // Copies `text` to the units from `pointer` on.
+    write(pointer, text) {
+      const memory = this.memory16();
+      const first = pointer >>> 1;
+      for (let n = 0; n < text.length; ++n)
+        memory[first + n] = text.charCodeAt(n);
+    }
+
+    // Puts `text` into the module's buffer.
+    put(text) {
+      this.write(this.exports.dmsconv_buffer(text.length), text);
+    }
+
+    failureLine() {
+      const length = this.exports.dmsconv_failure_length();
+      const bytes = new Uint8Array(this.exports.memory.buffer, this.exports.dmsconv_failure(), length);
+      return new TextDecoder().decode(bytes).replace(/\n$/, '');
+    }
+
+    // Runs `call`; a failure inside the module traps, and then the module's
+    // stack is put back and the failure's one-line report returned.
+    guarded(call) {
+      const stack = this.exports.__stack_pointer.value;
+      try {
+        return { value: call() };
+      } catch (error) {
+        if (!(error instanceof WebAssembly.RuntimeError))
+          throw error;
+        this.exports.__stack_pointer.value = stack;
+        return { failure: this.failureLine() };
+      }
+    }
+
+    // Runs the handler of Command<handler + 1> as a click. Returns null when
+    // it completes, else the line that reports its failure.
+    click(handler) {
+      const result = this.guarded(() => this.exports.dmsconv_click(handler));
+      if (result.failure)
+        return result.failure;
+      return result.value ? this.failureLine() : null;
+    }
+
+    // How much of `inserted` goes in when a user replaces the units
+    // [start, end) of field `field`'s text `current`: a prefix of `inserted`.
+    admitted(field, current, start, end, inserted) {
+      this.put(current + inserted);
+      return inserted.slice(0, this.exports.dmsconv_admitted(field, current.length, start, end));
+    }
+
+    isNumeric(text, separator) {
+      this.put(text);
+      return this.exports.dmsconv_is_numeric(separator.charCodeAt(0)) !== 0;
+    }
+
+    // { value } or, for a text that is not numeric, { failure }.
+    textToNumber(text, separator) {
+      this.put(text);
+      return this.guarded(() => this.exports.dmsconv_text_to_number(separator.charCodeAt(0)));
+    }
+
+    numberToText(value, separator) {
+      const length = this.exports.dmsconv_number_to_text(value, separator.charCodeAt(0));
+      return this.read(this.exports.dmsconv_buffer(length), length);
+    }
+  }
+
+  // Instantiates the module, with its texts in `fields` and numbers read and
+  // written with `separator`. `source` is the module's bytes, or a Response
+  // (or a promise of one) that delivers them as application/wasm, compiled
+  // while it streams in.
+  async function load(source, fields, separator) {
+    let module = null;
+    const imports = {
+      dmsconv: {
+        field_read: (field, pointer, capacity) => {
+          const text = fields.text(field);
+          if (text.length <= capacity)
+            module.write(pointer, text);
+          return text.length;
+        },
+        field_write: (field, pointer, length) => {
+          try {
+            fields.setText(field, module.read(pointer, length));
+            return 1;
+          } catch (error) {
+            return 0;
+          }
+        },
+      },
+      // The C library links these in for messages the module never prints.
+      wasi_snapshot_preview1: {
+        fd_close: () => 52,
+        fd_seek: () => 52,
+        fd_write: () => 52,
+      },
+    };
+    const bytes = await source;
+    const { instance } = typeof Response !== 'undefined' && bytes instanceof Response
+      ? await WebAssembly.instantiateStreaming(bytes, imports)
+      : await WebAssembly.instantiate(bytes, imports);
+    module = new Module(instance);
+    instance.exports._initialize();
+    instance.exports.dmsconv_start(separator.charCodeAt(0));
+    return module;
+  }
+
+  // The decimal separator of the first of `languages` the browser knows.
+  function decimalSeparator(languages) {
+    const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === 'decimal');
+    return part ? part.value : '.';
+  }
+
+  const api = { load, decimalSeparator };
+  if (typeof module === 'object' && module.exports)
+    module.exports = api;
+  else
+    root.Dmsconv = api;
+})(typeof self !== 'undefined' ? self : this);

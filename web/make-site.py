@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Assembles the window in a web browser in OUTPUT:
+
+ - the static site: index.html, dmsconv.css and manifest.webmanifest (printed
+   by make-page from the layout table), the module, the two scripts, the
+   pictures, the icon, and the service worker with the list of those files;
+ - dmsconv.html: the same page in one file, the module (gzip-compressed,
+   in base64: base64 of the raw module compresses poorly), the
+   scripts, the style sheet and the pictures (data URLs) inlined, under a
+   policy of its own that allows those inlined parts and nothing else.
+
+    make-site.py --make-page PROGRAM --module dmsconv.wasm --version VERSION
+                 --source SOURCE_DIRECTORY --output OUTPUT
+"""
+
+import argparse
+import base64
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+SITE_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; base-uri 'none'; form-action 'none'"
+PICTURES = {"camouflage.jpg": "image/jpeg", "gps-badge.jpg": "image/jpeg",
+            "icon.svg": "image/svg+xml", "icon-32.png": "image/png"}
+
+
+def replace_once(text: str, old: str, new: str) -> str:
+    if text.count(old) != 1:
+        raise SystemExit(f"make-site.py: expected one {old!r} in the page")
+    return text.replace(old, new)
+
+
+def data_url(path: str, mime: str) -> str:
+    with open(path, "rb") as f:
+        return f"data:{mime};base64," + base64.b64encode(f.read()).decode("ascii")
+
+
+def source_hash(text: str) -> str:
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
+def single_file(out: str) -> str:
+    def read(name: str) -> str:
+        with open(os.path.join(out, name), encoding="utf-8") as f:
+            return f.read()
+
+    page = read("index.html")
+    css = read("dmsconv.css")
+    for name, mime in PICTURES.items():
+        css = css.replace(f'url("{name}")', f'url("{data_url(os.path.join(out, name), mime)}")')
+    with open(os.path.join(out, "dmsconv.wasm"), "rb") as f:
+        module = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode("ascii")
+    loader = read("dmsconv.js")
+    wiring = read("page.js")
+    policy = (f"default-src 'none'; script-src {source_hash(loader)} {source_hash(wiring)} 'wasm-unsafe-eval'; "
+              f"style-src {source_hash(css)}; img-src data:; base-uri 'none'; form-action 'none'")
+    page = replace_once(page, SITE_POLICY, policy)
+    page = replace_once(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
+                        f'<link rel="icon" href="{data_url(os.path.join(out, "icon.svg"), "image/svg+xml")}">')
+    page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', "")
+    page = replace_once(page, '<link rel="preload" href="dmsconv.wasm" as="fetch" type="application/wasm" crossorigin>\n',
+                        "")
+    page = replace_once(page, '<link rel="stylesheet" href="dmsconv.css">', f"<style>{css}</style>")
+    page = replace_once(page, '<script src="dmsconv.js" defer></script>\n', "")
+    # The module's bytes as data, which no policy runs; the scripts at the
+    # end of the body, where the controls they wire already exist.
+    page = replace_once(page, '<script src="page.js" defer></script>\n', "")
+    page = replace_once(page, "</main>\n",
+                        "</main>\n"
+                        f'<script type="application/octet-stream" id="dmsconv-module">{module}</script>\n'
+                        f"<script>{loader}</script>\n<script>{wiring}</script>\n")
+    return page
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    for option in ("--make-page", "--module", "--version", "--source", "--output"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    out = args.output
+    os.makedirs(out, exist_ok=True)
+
+    subprocess.run([args.make_page, out], check=True)
+    shutil.copyfile(args.module, os.path.join(out, "dmsconv.wasm"))
+    for name in ("dmsconv.js", "page.js"):
+        shutil.copyfile(os.path.join(args.source, "web", name), os.path.join(out, name))
+    for name in PICTURES:
+        shutil.copyfile(os.path.join(args.source, "assets", name), os.path.join(out, name))
+
+    files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "dmsconv.js",
+             "page.js"] + list(PICTURES)
+    # The cache is named after the version and the files' contents, so that
+    # any change replaces the cached site.
+    digest = hashlib.sha256()
+    for name in files[1:]:
+        with open(os.path.join(out, name), "rb") as f:
+            digest.update(f.read())
+    with open(os.path.join(args.source, "web", "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    worker = worker.replace("@VERSION@", f"{args.version}-{digest.hexdigest()[:12]}")
+    worker = worker.replace("@FILES@", json.dumps(files))
+    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+
+    with open(os.path.join(out, "dmsconv.html"), "w", encoding="utf-8") as f:
+        f.write(single_file(out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

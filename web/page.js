@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Wires the page that web/MakePage.cpp prints to the module: the eight
+// buttons to their handlers, every way of putting text into a box to the
+// admission rule, the keypad's decimal key to the user's separator, and the
+// spoken texts to the browser's language. No layout and no conversion here.
+(function () {
+  'use strict';
+
+  const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+
+  // Greek when the browser's languages name Greek before English, as the
+  // desktop windows choose their translation.
+  function greekSpoken() {
+    for (const language of languages) {
+      const primary = String(language).toLowerCase().split('-')[0];
+      if (primary === 'en')
+        return false;
+      if (primary === 'el')
+        return true;
+    }
+    return false;
+  }
+
+  function applySpokenTexts() {
+    if (!greekSpoken())
+      return;
+    for (const element of document.querySelectorAll('[data-label-el]')) {
+      element.setAttribute('aria-label', element.dataset.labelEl);
+      element.lang = 'el';
+    }
+    for (const element of document.querySelectorAll('[data-el]')) {
+      element.textContent = element.dataset.el;
+      element.lang = 'el';
+    }
+  }
+
+  const separator = Dmsconv.decimalSeparator(languages);
+  const boxes = [];
+  for (const box of document.querySelectorAll('input[data-field]'))
+    boxes[Number(box.dataset.field)] = box;
+
+  const fields = {
+    text: (field) => boxes[field].value,
+    setText: (field, text) => {
+      boxes[field].value = text;
+      // A handler's write is whole, whatever the box's limit; later typing
+      // starts from it.
+      remember(boxes[field]);
+    },
+  };
+
+  let module = null;
+
+  // What each box held after the last change that passed the rule, for the
+  // input paths that cannot be stopped beforehand (an input method's text
+  // and, in some browsers, autofill).
+  const accepted = new WeakMap();
+  function remember(box) {
+    accepted.set(box, box.value);
+  }
+
+  // Replaces the selection of `box` by `text` as the user's own edit, so that
+  // it can be undone; it passes the rule again on the way in.
+  function insertAsUser(box, text) {
+    if (!document.execCommand('insertText', false, text)) {
+      box.setRangeText(text, box.selectionStart, box.selectionEnd, 'end');
+      remember(box);
+    }
+  }
+
+  function insertedText(event) {
+    if (event.data !== null && event.data !== undefined)
+      return event.data;
+    if (event.dataTransfer)
+      return event.dataTransfer.getData('text/plain');
+    return '';
+  }
+
+  function onBeforeInput(event) {
+    const box = event.target;
+    if (!module || !event.inputType.startsWith('insert') || event.isComposing
+        || event.inputType === 'insertCompositionText')
+      return;
+    const inserted = insertedText(event);
+    const start = box.selectionStart;
+    const end = box.selectionEnd;
+    const admitted = module.admitted(Number(box.dataset.field), box.value, start, end, inserted);
+    if (admitted === inserted)
+      return;
+    event.preventDefault();
+    if (admitted.length > 0)
+      insertAsUser(box, admitted);
+  }
+
+  // After a change that could not be stopped beforehand: what changed is
+  // the part between the text's unchanged beginning and end, and it goes
+  // through the same rule, in place.
+  function onInput(event) {
+    const box = event.target;
+    if (!module || event.isComposing)
+      return;
+    const before = accepted.has(box) ? accepted.get(box) : box.defaultValue;
+    const after = box.value;
+    let start = 0;
+    while (start < before.length && start < after.length && before[start] === after[start])
+      ++start;
+    let tail = 0;
+    while (tail < before.length - start && tail < after.length - start
+           && before[before.length - 1 - tail] === after[after.length - 1 - tail])
+      ++tail;
+    const inserted = after.slice(start, after.length - tail);
+    const admitted = module.admitted(Number(box.dataset.field), before, start, before.length - tail, inserted);
+    if (admitted !== inserted) {
+      box.value = before.slice(0, start) + admitted + before.slice(before.length - tail);
+      box.setSelectionRange(start + admitted.length, start + admitted.length);
+    }
+    remember(box);
+  }
+
+  // The keypad's decimal key types the user's separator, whatever the
+  // keyboard layout puts on it.
+  function onKeyDown(event) {
+    if (event.code !== 'NumpadDecimal' || event.ctrlKey || event.altKey || event.metaKey)
+      return;
+    event.preventDefault();
+    insertAsUser(event.target, separator);
+  }
+
+  function onClick(event) {
+    if (!module)
+      return;
+    const failure = module.click(Number(event.currentTarget.dataset.handler));
+    if (failure)
+      console.error(failure);
+  }
+
+  // The module as a Response: the site's file, or the single file's inline
+  // copy, gzip-compressed and in base64, unpacked as it is compiled.
+  function moduleSource() {
+    const inline = document.getElementById('dmsconv-module');
+    if (!inline)
+      return fetch('dmsconv.wasm');
+    const text = atob(inline.textContent.trim());
+    const bytes = new Uint8Array(text.length);
+    for (let n = 0; n < text.length; ++n)
+      bytes[n] = text.charCodeAt(n);
+    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
+  async function start() {
+    applySpokenTexts();
+    for (const box of boxes) {
+      remember(box);
+      box.addEventListener('beforeinput', onBeforeInput);
+      box.addEventListener('input', onInput);
+      // An input method's text is known only once it is committed.
+      box.addEventListener('compositionend', onInput);
+      box.addEventListener('keydown', onKeyDown);
+    }
+    for (const button of document.querySelectorAll('button[data-handler]'))
+      button.addEventListener('click', onClick);
+    module = await Dmsconv.load(moduleSource(), fields, separator);
+    document.documentElement.dataset.ready = 'true';
+    // The site (not the single file) keeps working offline.
+    if (!document.getElementById('dmsconv-module') && 'serviceWorker' in navigator)
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('dmsconv: offline use unavailable:', error.message));
+  }
+
+  start().catch((error) => console.error('dmsconv: the module did not load:', error.message));
+})();

@@ -45,6 +45,9 @@ start_wine_display 1024x768x24 "$xvfb_log" || exit 2
 
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineboot --init >/dev/null 2>&1
+  # The server that made the prefix must be gone before a persistent one
+  # can start.
+  wineserver -w
 fi
 # The Wine server stays up from here to the end, so that every start
 # measured is that of one process, not of Wine's own services.

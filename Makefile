@@ -225,10 +225,13 @@ serve-web: web
 # against the same handler native (the bench build's web-native-clicks), and
 # the single file's size. Exits 1 when a goal is missed.
 WEB_LOAD_RUNS ?= 20
+# Without the tools it is NOT RUN, which fails `make bench` as a miss does.
 web-bench: deps
-	$(call web_skip,web-bench,$(MAKE) --no-print-directory web && \
-	  cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS) && \
-	  bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS))
+	@missing="$(call win_missing,$(WEB_TOOLS))"; \
+	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web.txt)"; exit 2; fi
+	$(MAKE) --no-print-directory web
+	cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS)
+	bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS)
 
 # The pictures of the page (docs/dmsconv-web.png and docs/dmsconv-web-phone.png
 # are copies of them), with the desktop windows' example.

@@ -16,6 +16,7 @@
 #include "layout/Presentation.h"
 #include "logic/Fields.h"
 #include "logic/Form1.h"
+#include "logic/Utf8.h"
 #include "win32/SpokenTexts.h"
 
 #include <fstream>
@@ -35,33 +36,7 @@ using layout::kForm1;
 using layout::kLine1;
 using layout::Rgb;
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        char32_t ch = text[n];
-        if (ch >= 0xD800 && ch < 0xDC00 && n + 1 < text.size()) {
-            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[n + 1] - 0xDC00);
-            ++n;
-        }
-        if (ch < 0x80) {
-            out.push_back(static_cast<char>(ch));
-        } else if (ch < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else if (ch < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string utf8(std::u16string_view text) { return logic::toUtf8(text); }
 
 // Text for an HTML attribute value or element content.
 std::string html(std::string_view text)

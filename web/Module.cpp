@@ -2,7 +2,7 @@
 // The WebAssembly module: the conversion logic behind a handful of C
 // functions that web/dmsconv.js calls. It builds no page and holds no text of
 // its own: the field texts live in the page's text boxes, which the module
-// reads and writes through three functions the script gives it.
+// reads and writes through two functions the script gives it.
 //
 // A click runs through logic::dispatchClick as in the other windows. But a
 // failure inside a handler cannot unwind here (the wasm32 C++ runtime has no

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/Text.h"
+#include "logic/Utf8.h"
 
 namespace testing_support {
 
@@ -27,33 +28,7 @@ std::u16string u16(std::string_view utf8)
     return out;
 }
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        char32_t cp = text[n];
-        if (cp >= 0xD800 && cp < 0xDC00 && n + 1 < text.size()) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[n + 1] - 0xDC00);
-            ++n;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string utf8(std::u16string_view text) { return logic::toUtf8(text); }
 
 std::u16string withSeparator(std::string_view commaText, char16_t separator)
 {

@@ -216,10 +216,13 @@ mount_in_root() { # mount_in_root TARGET MOUNT-ARGUMENTS...
 
 # in_root COMMAND: runs the shell COMMAND in the root, as root, in a plain
 # login environment.
+# NODE_EXTRA_CA_CERTS is set where this machine's own authorities are
+# trusted in the root (below), for Node, which otherwise keeps its own list.
+node_ca=
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM=dumb \
-    /bin/bash -c "$1"
+    ${node_ca:+NODE_EXTRA_CA_CERTS=$node_ca} /bin/bash -c "$1"
 }
 
 # step NAME COMMAND: runs COMMAND (in this shell), its output to the log;
@@ -273,6 +276,16 @@ mount_in_root /tmp -t tmpfs -o mode=1777 tmpfs
 
 step "adding ${START_PACKAGES[*]}" in_root \
   "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${START_PACKAGES[*]}"
+# The root reaches the network through this machine, so it trusts what this
+# machine trusts: the certificate authorities added locally here (a TLS
+# proxy's, say), without which the test's npm could not reach its registry.
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  step "trusting this machine's local certificate authorities" in_root \
+    "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ca-certificates && update-ca-certificates"
+  node_ca=/etc/ssl/certs/ca-certificates.crt
+fi
 mkdir -p "$root/root/dmsconv"
 tar -x -f "$dir/source.tar" -C "$root/root/dmsconv"
 

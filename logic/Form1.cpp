@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace logic {
 
@@ -133,21 +134,28 @@ void Form1::Command2_Click()
     bool latitudeInvalid = true;
 
     // Filling comes before any test, so an empty input converts as 0. Only
-    // the empty text is filled; blanks are judged like any other text.
-    for (Field field : {Field::f, Field::f2}) {
-        if (m_fields.text(field).empty())
-            m_fields.setText(field, WholeToText(0));
-    }
+    // the empty text is filled; blanks are judged like any other text. Each
+    // input is read once: after that the handler knows its text, since it
+    // writes only "0" and the empty text there.
+    auto filled = [this](Field field) {
+        std::u16string text = m_fields.text(field);
+        if (text.empty()) {
+            text = WholeToText(0);
+            m_fields.setText(field, text);
+        }
+        return text;
+    };
+    const std::u16string longitude = filled(Field::f);
+    const std::u16string latitude = filled(Field::f2);
 
-    if (!IsNumericText(m_fields.text(Field::f), m_separator))
+    // An input that is not numeric is emptied, and then nothing else
+    // happens, not even the range test of the other input.
+    const auto x = ParseNumber(longitude, m_separator);
+    if (!x)
         Command3_Click();
-    if (!IsNumericText(m_fields.text(Field::f2), m_separator))
+    const auto y = ParseNumber(latitude, m_separator);
+    if (!y)
         Command4_Click();
-
-    // Read again: a field emptied above is no longer numeric, and then nothing
-    // else happens, not even the range test of the other input.
-    const auto x = ParseNumber(m_fields.text(Field::f), m_separator);
-    const auto y = ParseNumber(m_fields.text(Field::f2), m_separator);
     if (!x || !y)
         return;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly module's clicks beside the same handlers native
-// (web-native-clicks): the same example on fields in memory, the module's
-// reached through the loader as the page reaches them. On a shared machine
-// one long run mostly measures the neighbours, so the two sides alternate in
-// ROUNDS short rounds; prints the medians of each side and of the rounds'
+// (web-native-clicks): every click a user can make, on the same example in
+// fields in memory, the module's reached through the loader as the page
+// reaches them. On a shared machine one long run mostly measures the
+// neighbours, so the two sides alternate in ROUNDS short rounds; prints the medians of each side and of the rounds'
 // ratios, MET or MISSED against at most 3 times the native time.
 //
 //   node handler-bench.js DMSCONV_WASM WEB_NATIVE_CLICKS SOURCE_DIRECTORY [CLICKS [ROUNDS]]
@@ -19,10 +19,15 @@ const roundCount = Number(roundsText || 9);
 const Dmsconv = require(path.resolve(source, 'web', 'dmsconv.js'));
 const kGoal = 3;
 
-// logic::Field order: a b c d a2 b2 c2 d2 e w f f2 ...
-const texts = ['23', '30', '15', '0,5', '38', '0', '0', '0', '', '', '180,2', '12,3456',
+// logic::Field order: a b c d a2 b2 c2 d2 e w f f2 ... Each handler is timed
+// from this example, which web-native-clicks is given too.
+const example = ['23', '30', '15', '0,5', '38', '0', '0', '0', '', '', '180,2', '12,3456',
   '', '', '', '', '', '', '', '', '2', '1`'];
+const texts = [];
 const fields = { text: (n) => texts[n], setText: (n, text) => { texts[n] = text; } };
+function resetTexts() {
+  texts.splice(0, texts.length, ...example);
+}
 
 function median(values) {
   const sorted = [...values].sort((x, y) => x - y);
@@ -30,51 +35,63 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-const handlers = [[0, 'Command1_Click'], [1, 'Command2_Click']];
+// Every click a user can make: each button's handler on the example, and the
+// two conversions rejecting what they read. A rejecting click changes the
+// text it rejects, so that field gets its text again before every click, on
+// both sides. [name, handler index, [field index, text] or null]
+const cases = [1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`Command${n}_Click`, n - 1, null]).concat([
+  ['Command1_Click rejecting a word in a', 0, [0, 'x']],
+  ['Command2_Click rejecting f out of range', 1, [10, '400']],
+]);
 
-// Nanoseconds per click of each handler, native.
-function nativeRound() {
-  const native = {};
-  for (const line of execFileSync(nativePath, [String(clicks)], { encoding: 'utf8' }).trim().split('\n')) {
-    const [name, ns] = line.split(' ');
-    native[name] = Number(ns);
+function runCase(module, [, handler, refill]) {
+  if (!refill) {
+    for (let n = 0; n < clicks; ++n)
+      module.click(handler);
+    return;
   }
-  return native;
+  const [field, text] = refill;
+  for (let n = 0; n < clicks; ++n) {
+    texts[field] = text;
+    module.click(handler);
+  }
+}
+
+// Nanoseconds per click of each case, native, in the order of `cases`.
+function nativeRound() {
+  const specs = cases.map(([, handler, refill]) => (refill ? `${handler}:${refill[0]}:${refill[1]}` : `${handler}`));
+  return execFileSync(nativePath, [String(clicks), example.join('|'), ...specs], { encoding: 'utf8' }).trim().split('\n').map(Number);
 }
 
 async function main() {
   const module = await Dmsconv.load(fs.readFileSync(wasmPath), fields, ',');
-  for (const [handler] of handlers) {
-    for (let n = 0; n < 1000; ++n)
-      module.click(handler); // warm-up: the engine's optimizing tier
+  for (const clickCase of cases) {
+    resetTexts();
+    runCase(module, clickCase); // warm-up: the engine's optimizing tier
   }
-  const rounds = { native: {}, module: {}, ratio: {} };
-  for (const [, name] of handlers) {
-    rounds.native[name] = [];
-    rounds.module[name] = [];
-    rounds.ratio[name] = [];
-  }
+  const rounds = cases.map(() => ({ native: [], module: [], ratio: [] }));
   for (let round = 0; round < roundCount; ++round) {
     const native = nativeRound();
-    for (const [handler, name] of handlers) {
+    cases.forEach((clickCase, index) => {
+      resetTexts();
       const start = process.hrtime.bigint();
-      for (let n = 0; n < clicks; ++n)
-        module.click(handler);
+      runCase(module, clickCase);
       const ns = Number(process.hrtime.bigint() - start) / clicks;
-      rounds.native[name].push(native[name]);
-      rounds.module[name].push(ns);
-      rounds.ratio[name].push(ns / native[name]);
-    }
+      rounds[index].native.push(native[index]);
+      rounds[index].module.push(ns);
+      rounds[index].ratio.push(ns / native[index]);
+    });
   }
   let missed = false;
-  for (const [, name] of handlers) {
-    const ratio = median(rounds.ratio[name]);
+  cases.forEach(([name], index) => {
+    const { native, module: inModule, ratio: ratios } = rounds[index];
+    const ratio = median(ratios);
     missed = missed || ratio > kGoal;
-    console.log(`web handler ${name}: module ${(median(rounds.module[name]) / 1000).toFixed(2)} us,`
-      + ` native ${(median(rounds.native[name]) / 1000).toFixed(2)} us, median of ${roundCount} rounds`
-      + ` ${ratio.toFixed(2)} x (rounds ${Math.min(...rounds.ratio[name]).toFixed(2)} to`
-      + ` ${Math.max(...rounds.ratio[name]).toFixed(2)}; goal <= ${kGoal} x): ${ratio <= kGoal ? 'MET' : 'MISSED'}`);
-  }
+    console.log(`web handler ${name}: module ${(median(inModule) / 1000).toFixed(3)} us,`
+      + ` native ${(median(native) / 1000).toFixed(3)} us, median of ${roundCount} rounds`
+      + ` ${ratio.toFixed(2)} x (rounds ${Math.min(...ratios).toFixed(2)} to`
+      + ` ${Math.max(...ratios).toFixed(2)}; goal <= ${kGoal} x): ${ratio <= kGoal ? 'MET' : 'MISSED'}`);
+  });
   process.exitCode = missed ? 1 : 0;
 }
 

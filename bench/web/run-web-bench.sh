@@ -13,7 +13,10 @@ site=$1 native=$2 runs=${3:-20}
 status=0
 
 /usr/bin/python3 "$here/load-bench.py" "$site" "$runs" || status=1
-node "$here/handler-bench.js" "$site/dmsconv.wasm" "$native" "$here/../.." || status=1
+# Both sides on one processor: on this virtual machine the two cores run at
+# different speeds from moment to moment, and the module (in node) and the
+# native program (its child) would otherwise each take whichever they get.
+taskset -c 0 node "$here/handler-bench.js" "$site/dmsconv.wasm" "$native" "$here/../.." || status=1
 
 goal=$((150 * 1024))
 single=$(gzip -9 -c "$site/dmsconv.html" | wc -c)

@@ -4,7 +4,8 @@
 minimal page with the same background picture and one line of text: the
 time to first paint, and the time until a click converts (the page's module
 ready, plus the click itself) against the time until the minimal page has
-loaded. Each page is loaded RUNS times, alternating, with the browser's
+loaded. Both forms of the page are measured: the site's index.html, and the
+single file dmsconv.html, which carries its module and pictures inline. Each page is loaded RUNS times, alternating, with the browser's
 cache and the service worker bypassed; medians, MET or MISSED against at
 most 1.10 times the minimal page.
 
@@ -93,9 +94,10 @@ def main() -> int:
             driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
             base = f"http://127.0.0.1:{server.server_port}/"
-            figures = {"page": [], "minimal": []}
+            figures = {"page": [], "single file": [], "minimal": []}
             for run in range(runs + 2):
                 for name, url, convert in (("page", base + "index.html", True),
+                                           ("single file", base + "dmsconv.html", True),
                                            ("minimal", base + "minimal.html", False)):
                     driver.get("about:blank")
                     driver.get(url)
@@ -110,13 +112,14 @@ def main() -> int:
             server.shutdown()
 
     missed = False
-    for index, what in ((0, "first contentful paint"), (1, "first click that converts (minimal page: loaded)")):
-        page = statistics.median(r[index] for r in figures["page"])
-        minimal = statistics.median(r[index] for r in figures["minimal"])
-        ratio = page / minimal
-        missed = missed or ratio > GOAL
-        print(f"web load, {what}: page {page:.1f} ms, minimal page {minimal:.1f} ms, {ratio:.2f} x "
-              f"(goal <= {GOAL:.2f} x, median of {runs}): {'MET' if ratio <= GOAL else 'MISSED'}")
+    for form in ("page", "single file"):
+        for index, what in ((0, "first contentful paint"), (1, "first click that converts (minimal page: loaded)")):
+            page = statistics.median(r[index] for r in figures[form])
+            minimal = statistics.median(r[index] for r in figures["minimal"])
+            ratio = page / minimal
+            missed = missed or ratio > GOAL
+            print(f"web load, {form}, {what}: {page:.1f} ms, minimal page {minimal:.1f} ms, {ratio:.2f} x "
+                  f"(goal <= {GOAL:.2f} x, median of {runs}): {'MET' if ratio <= GOAL else 'MISSED'}")
     return 1 if missed else 0
 
 

@@ -69,7 +69,7 @@ constexpr DmsRow kLatitudeOutput{Field::g2, Field::h2, Field::i2, Field::j2};
 
 Form1::Form1(FieldModel& fields, char16_t decimalSeparator)
     : m_fields(fields)
-    , m_separator(decimalSeparator)
+    , m_separator(windowDecimalSeparator(decimalSeparator))
 {
 }
 

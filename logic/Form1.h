@@ -16,8 +16,20 @@
 
 namespace logic {
 
+// The separator the window reads and writes numbers with, for the one the
+// locale names: a comma stays a comma, and anything else is the full stop.
+// The window writes Latin digits, and a locale whose own separator is
+// neither (U+066B ARABIC DECIMAL SEPARATOR, which goes with Arabic-Indic
+// digits) writes Latin digits with a full stop.
+constexpr char16_t windowDecimalSeparator(char16_t localeSeparator)
+{
+    return localeSeparator == u',' ? u',' : u'.';
+}
+
 class Form1 {
 public:
+    // `decimalSeparator` is the locale's; the window uses
+    // windowDecimalSeparator() of it.
     Form1(FieldModel& fields, char16_t decimalSeparator);
 
     // Upper panel: degrees, minutes, seconds and fraction of a second of the

@@ -32,6 +32,17 @@ std::u16string_view firstLine(std::u16string_view text)
     return text.substr(0, static_cast<std::size_t>(end - text.begin()));
 }
 
+std::u16string_view wholeCharacters(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            ++i;
+        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i]))
+            return text.substr(0, i);
+    }
+    return text;
+}
+
 std::size_t characterCount(std::u16string_view text)
 {
     std::size_t pairs = 0;
@@ -57,7 +68,7 @@ std::u16string_view firstCharacters(std::u16string_view text, std::size_t charac
 std::u16string_view admitted(std::u16string_view current, std::size_t start, std::size_t end,
                              std::u16string_view inserted, int limit)
 {
-    const std::u16string_view line = firstLine(inserted);
+    const std::u16string_view line = wholeCharacters(firstLine(inserted));
     if (limit <= 0)
         return line;
     start = std::min(start, current.size());

@@ -7,6 +7,9 @@
 //
 //  - only the first line of an insertion goes in: CR, LF (so also CRLF),
 //    LINE SEPARATOR and PARAGRAPH SEPARATOR end it;
+//  - an insertion ends before its first unpaired surrogate: half a
+//    character (an emoji's halves arriving one at a time, a broken paste)
+//    never enters a box, whose text so stays valid UTF-16;
 //  - a box's limit counts characters (Unicode code points): a character
 //    outside the Basic Multilingual Plane is two units but one character;
 //  - an insertion is cut, at a character boundary, to the room the limit
@@ -30,6 +33,9 @@ constexpr bool isLineBreak(char16_t ch)
 
 // `text` up to its first line break.
 std::u16string_view firstLine(std::u16string_view text);
+
+// `text` up to its first surrogate that is not half of a pair.
+std::u16string_view wholeCharacters(std::u16string_view text);
 
 // Characters (code points) in `text`: a surrogate pair counts as one, any
 // unpaired surrogate as one too.

@@ -161,4 +161,20 @@ TEST(Command1Sequence, HugePastedTextIsRejectedLikeAnyOther)
     EXPECT_EQ(fields.text(Field::e), u"");
 }
 
+TEST(Command1Sequence, ALocaleSeparatorOtherThanACommaWritesAFullStop)
+{
+    // Arabic locales name U+066B, which goes with Arabic-Indic digits; the
+    // window writes Latin digits, with a full stop, and reads them so too.
+    for (const char16_t locale : {u'\u066B', u'.', u'\'', u'\u00B7'}) {
+        MemoryFields fields;
+        Form1 form(fields, locale);
+        EXPECT_EQ(form.decimalSeparator(), u'.');
+        setTexts(fields, upper("23", "30", "15", "0,5", "38", "0", "0", "0"), u'.'); // "0.5"
+        form.Command1_Click();
+        EXPECT_EQ(fields.text(Field::e), u"23.5043055555556");
+    }
+    MemoryFields fields;
+    EXPECT_EQ(Form1(fields, u',').decimalSeparator(), u',');
+}
+
 } // namespace

@@ -58,6 +58,14 @@ const Case kCases[] = {
     {"emoji fits the last place", 3, u"12", 2, 2, kGrin + u"x", u"12" + kGrin, true},
     {"emoji is never split", 3, u"1" + kGrin, 3, 3, kGrin + kGrin, u"1" + kGrin + kGrin, true},
     {"an emoji in the box counts one", 2, kGrin, 2, 2, u"ab", kGrin + u"a", true},
+    // Half a character never goes in; what comes before it does.
+    {"a lone high surrogate is refused", 2, u"1", 1, 1, std::u16string(1, char16_t{0xD83D}), u"1", false},
+    {"the second half alone is refused too", 2, u"1", 1, 1, std::u16string(1, char16_t{0xDE00}), u"1", false},
+    {"an insertion ends before a lone half", 17, u"", 0, 0, u"12" + std::u16string(1, char16_t{0xD83D}) + u"34",
+     u"12", true},
+    {"reversed halves are two lone ones", 17, u"", 0, 0, std::u16string{char16_t{0xDE00}, char16_t{0xD83D}}, u"",
+     false},
+    {"a lone half after a whole emoji", 17, u"", 0, 0, kGrin + std::u16string(1, char16_t{0xDBFF}), kGrin, true},
     {"an unpaired surrogate counts one", 2, std::u16string(1, char16_t{0xD800}), 1, 1, u"ab",
      std::u16string(1, char16_t{0xD800}) + u"a", true},
 };

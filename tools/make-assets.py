@@ -10,16 +10,23 @@ Run it again only to change a picture:
 Needs Debian's python3-pil and fonts-dejavu-core (for the badge's letters).
 Every picture comes from a fixed seed, so a run reproduces the committed files
 as long as Pillow encodes JPEG the same way.
+
+The icon is one picture at every size: the desktop's (icon-16.png,
+icon-32.png, icon.svg and the manifest's icon-192.png and icon-512.png, on
+transparency) and the phone home screen's (apple-touch-icon.png and
+icon-maskable-512.png, on the window's own background, opaque to the edges).
 """
 
 import math
 import os
 import random
+import re
 
 from PIL import Image, ImageDraw, ImageFont
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 BADGE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layout", "Form1Layout.h")
 
 
 def hex_rgb(text):
@@ -90,8 +97,24 @@ def gps_badge():
     save_jpeg(image, "gps-badge.jpg")
 
 
+def window_background():
+    """The window's background colour, kForm1.background in the layout table
+    (the page's theme-color): the colour the home-screen icons stand on."""
+    with open(LAYOUT, encoding="utf-8") as f:
+        layout = f.read()
+    form = re.search(r"WindowDesign kForm1\{[^,]*,[^,]*,[^,]*,\s*(\w+)\s*,", layout)
+    if not form:
+        raise SystemExit("make-assets.py: no kForm1 background in " + LAYOUT)
+    colour = re.search(r"Rgb %s\{\s*(\d+),\s*(\d+),\s*(\d+)\s*\}" % form.group(1), layout)
+    if not colour:
+        raise SystemExit("make-assets.py: no colour %s in %s" % (form.group(1), LAYOUT))
+    return tuple(int(c) for c in colour.groups())
+
+
 def icon_pixels(size):
-    """A generic application window: white body, cyan title bar, grey shadow."""
+    """A generic application window: white body, cyan title bar, grey shadow.
+    The frame is 1/32 of the size thick, as the SVG's stroke, and never thinner
+    than a pixel."""
     image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     s = size / 16
@@ -101,15 +124,36 @@ def icon_pixels(size):
     frame = (64, 64, 64, 255)
     x0, y0, x1, y1 = round(1 * s), round(2 * s), round(13 * s) - 1, round(13 * s) - 1
     off = max(1, round(2 * s))
+    line = max(1, round(s / 2))
     draw.rectangle([x0 + off, y0 + off, x1 + off, y1 + off], fill=shadow)
-    draw.rectangle([x0, y0, x1, y1], fill=body, outline=frame)
-    draw.rectangle([x0 + 1, y0 + 1, x1 - 1, y0 + round(3 * s)], fill=title)
+    draw.rectangle([x0, y0, x1, y1], fill=body, outline=frame, width=line)
+    draw.rectangle([x0 + line, y0 + line, x1 - line, y0 + round(3 * s)], fill=title)
     return image
 
 
+def home_screen_icon(size):
+    """The icon centred on the window's background, opaque to the edges (iOS
+    fills transparency with black; Android's maskable icons are cut to a
+    shape of the launcher's choosing). The picture, shadow included, stays
+    inside the central circle whose diameter is 80 % of the size, which every
+    launcher's shape keeps, with a few pixels to spare."""
+    # The picture spans 14 x 13 sixteenths of icon_pixels()'s square: at
+    # 5/8 of the size its half diagonal is 0.373 of the size, under 0.4.
+    picture = icon_pixels(round(size * 5 / 8))
+    picture = picture.crop(picture.getbbox())
+    image = Image.new("RGBA", (size, size), window_background() + (255,))
+    image.alpha_composite(picture, ((size - picture.width) // 2, (size - picture.height) // 2))
+    return image.convert("RGB")
+
+
 def icons():
-    for size in (16, 32):
-        icon_pixels(size).save(os.path.join(ASSETS, "icon-%d.png" % size), optimize=True)
+    def save(image, name):
+        image.save(os.path.join(ASSETS, name), optimize=True)
+
+    for size in (16, 32, 192, 512):
+        save(icon_pixels(size), "icon-%d.png" % size)
+    save(home_screen_icon(180), "apple-touch-icon.png")
+    save(home_screen_icon(512), "icon-maskable-512.png")
     svg = """<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
 <svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
   <rect x="6" y="8" width="24" height="22" fill="#808080"/>

@@ -249,6 +249,8 @@ std::string page()
            "<meta name=\"theme-color\" content=\"" << rgb(kForm1.background) << "\">\n"
         << "<title>" << caption << "</title>\n"
         << "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
+           // iOS's home screen takes this one before the manifest's, and no SVG.
+           "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
            "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
            "<link rel=\"stylesheet\" href=\"dmsconv.css\">\n"
            // The module is fetched beside the style sheet and the scripts,
@@ -268,11 +270,17 @@ std::string page()
 
 std::string manifest()
 {
+    // Android's home screen wants PNGs of 192 and 512 pixels; the maskable
+    // one stands on the window's background, which the launcher's shape cuts.
     return "{\n  \"name\": \"" + utf8(kForm1.caption) + "\",\n  \"short_name\": \"dmsconv\",\n"
         "  \"lang\": \"el\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\",\n"
         "  \"background_color\": \"" + rgb(kForm1.background) + "\",\n  \"theme_color\": \"" + rgb(kForm1.background)
         + "\",\n  \"icons\": [\n    {\"src\": \"icon.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"},\n"
-          "    {\"src\": \"icon-32.png\", \"sizes\": \"32x32\", \"type\": \"image/png\"}\n  ]\n}\n";
+          "    {\"src\": \"icon-32.png\", \"sizes\": \"32x32\", \"type\": \"image/png\"},\n"
+          "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n"
+          "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n"
+          "    {\"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\","
+          " \"purpose\": \"maskable\"}\n  ]\n}\n";
 }
 
 // Every control's box in pixels at 96 dpi and the client area's size, as

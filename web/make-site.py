@@ -4,11 +4,14 @@
 
  - the static site: index.html, dmsconv.css and manifest.webmanifest (printed
    by make-page from the layout table), the module, the two scripts, the
-   pictures, the icon, and the service worker with the list of those files;
+   pictures, the icons (the home screen's too), and the service worker with
+   the list of those files;
  - dmsconv.html: the same page in one file, the module (gzip-compressed,
    in base64: base64 of the raw module compresses poorly), the
-   scripts, the style sheet and the pictures (data URLs) inlined, under a
-   policy of its own that allows those inlined parts and nothing else.
+   scripts, the style sheet, the pictures and the icons the page links
+   (data URLs) inlined, under a policy of its own that allows those inlined
+   parts and nothing else. It has no manifest, so iOS's apple-touch-icon is
+   its only home-screen icon.
 
     make-site.py --make-page PROGRAM --module dmsconv.wasm --version VERSION
                  --source SOURCE_DIRECTORY --output OUTPUT
@@ -27,6 +30,9 @@ import sys
 SITE_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; base-uri 'none'; form-action 'none'"
 PICTURES = {"camouflage.jpg": "image/jpeg", "gps-badge.jpg": "image/jpeg",
             "icon.svg": "image/svg+xml", "icon-32.png": "image/png"}
+# The phone home screen's icons: the page links the first, the manifest the
+# others.
+HOME_SCREEN_ICONS = ("apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png")
 
 
 def replace_once(text: str, old: str, new: str) -> str:
@@ -62,6 +68,9 @@ def single_file(out: str) -> str:
     page = replace_once(page, SITE_POLICY, policy)
     page = replace_once(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
                         f'<link rel="icon" href="{data_url(os.path.join(out, "icon.svg"), "image/svg+xml")}">')
+    touch_icon = data_url(os.path.join(out, "apple-touch-icon.png"), "image/png")
+    page = replace_once(page, '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
+                        f'<link rel="apple-touch-icon" href="{touch_icon}">')
     page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', "")
     page = replace_once(page, '<link rel="preload" href="dmsconv.wasm" as="fetch" type="application/wasm" crossorigin>\n',
                         "")
@@ -89,11 +98,11 @@ def main() -> int:
     shutil.copyfile(args.module, os.path.join(out, "dmsconv.wasm"))
     for name in ("dmsconv.js", "page.js"):
         shutil.copyfile(os.path.join(args.source, "web", name), os.path.join(out, name))
-    for name in PICTURES:
+    for name in (*PICTURES, *HOME_SCREEN_ICONS):
         shutil.copyfile(os.path.join(args.source, "assets", name), os.path.join(out, name))
 
     files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "dmsconv.js",
-             "page.js"] + list(PICTURES)
+             "page.js"] + list(PICTURES) + list(HOME_SCREEN_ICONS)
     # The cache is named after the version and the files' contents, so that
     # any change replaces the cached site.
     digest = hashlib.sha256()

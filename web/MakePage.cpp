@@ -8,9 +8,9 @@
 //     make-page OUTPUT_DIRECTORY
 //     make-page --boxes       (the controls' boxes in pixels, for the tests)
 //
-// Every length is written in units of --px, one pixel at 96 dpi while the
-// window fits the screen and less on a narrower one, so the whole window
-// scales to the width of a phone with no script.
+// Every length is one pixel at 96 dpi a pixel while the window fits the
+// screen, and its share of the screen's width on a narrower one, so the whole
+// window scales to the width of a phone with no script.
 
 #include "layout/Form1Layout.h"
 #include "layout/Presentation.h"
@@ -68,11 +68,17 @@ std::string cssId(std::u16string_view name)
     return out;
 }
 
-// A length of `pixels` pixels at 96 dpi, scaled with the window.
+// A length of `pixels` pixels at 96 dpi, scaled with the window: the same
+// share of the viewport's width as of the window's, never more than
+// `pixels`. Each length is its own expression of the viewport's width: an
+// engine that rounds a length to its layout unit (Firefox: 1/60 px) would
+// otherwise round a one-pixel scale once and multiply that error by up to
+// the window's width.
 std::string px(double pixels)
 {
+    const int width = layout::toPixels(kForm1.clientWidth);
     std::ostringstream out;
-    out << "calc(" << pixels << " * var(--px))";
+    out << (pixels < 0 ? "max(" : "min(") << pixels << "px, calc(100vw * " << pixels << " / " << width << "))";
     return out.str();
 }
 
@@ -138,8 +144,7 @@ std::string stylesheet()
     const int height = layout::toPixels(kForm1.clientHeight);
     css << "/* SPDX-License-Identifier: GPL-3.0-or-later */\n"
            "/* Printed by web/MakePage.cpp from layout/Form1Layout.h; do not edit. */\n"
-        << ":root { --px: min(1px, calc(100vw / " << width << ")); -webkit-text-size-adjust: 100%; "
-           "text-size-adjust: 100%; }\n"
+        << ":root { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }\n"
            "html, body { margin: 0; padding: 0; }\n"
            "body { background: " << rgb(kForm1.background) << "; }\n"
         << "#Form1 { position: relative; overflow: hidden; margin: 0 auto; width: " << px(width)
@@ -154,7 +159,12 @@ std::string stylesheet()
         << ".button { padding: 0; white-space: pre; overflow: hidden; }\n"
         << ".picture { border: " << px(2) << " inset rgb(192, 192, 192); background: url(\"gps-badge.jpg\") "
            "no-repeat 0 0 / " << px(47) << " " << px(89) << "; }\n"
-        << ".picture:focus { outline: none; }\n";
+        << ".picture:focus { outline: none; }\n"
+        // The status line beneath the window, empty (and so of no height)
+        // unless the page cannot convert.
+        << "#dmsconv-status { margin: 0 auto; max-width: " << px(width) << "; color: rgb(0, 0, 0); "
+        << fontCss(kForm1.font) << " }\n"
+        << "#dmsconv-status:not(:empty) { padding: " << px(8) << " 0; }\n";
     const int top = layout::toPixels(kLine1.y1) - kLine1.thicknessPixels / 2;
     css << cssId(kLine1.name) << " { left: " << px(layout::toPixels(kLine1.x1)) << "; top: " << px(top)
         << "; width: " << px(layout::toPixels(kLine1.x2 - kLine1.x1)) << "; height: " << px(kLine1.thicknessPixels)
@@ -218,6 +228,9 @@ std::string controlHtml(const ControlRow& row)
         return "<input id=\"" + id + "\"" + cls + " type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" "
             "spellcheck=\"false\" autocapitalize=\"off\" data-field=\""
             + std::to_string(static_cast<std::size_t>(field.field)) + "\" value=\"" + html(field.initialText) + "\""
+            // The limit until the module's rule, which counts characters,
+            // takes over: the only one where the module cannot run.
+            + (field.maxLength > 0 ? " maxlength=\"" + std::to_string(field.maxLength) + "\"" : "")
             + spokenAttributes(row) + (first ? " autofocus" : "") + ">\n" + description(row);
     }
     case Kind::Button:
@@ -230,6 +243,16 @@ std::string controlHtml(const ControlRow& row)
     }
     return {};
 }
+
+// The status line's texts.
+constexpr std::string_view kUnsupportedEnglish =
+    "This browser runs no WebAssembly (it may be switched off), so the buttons cannot convert.";
+constexpr std::string_view kUnsupportedGreek =
+    "Αυτό το πρόγραμμα περιήγησης δεν εκτελεί WebAssembly (ίσως είναι απενεργοποιημένο), γι' αυτό τα κουμπιά "
+    "δεν μετατρέπουν.";
+constexpr std::string_view kFailedEnglish = "The converter did not load, so the buttons cannot convert: reload the page.";
+constexpr std::string_view kFailedGreek =
+    "Ο μετατροπέας δεν φορτώθηκε, γι' αυτό τα κουμπιά δεν μετατρέπουν: φορτώστε ξανά τη σελίδα.";
 
 // Only the page's own files, and what a WebAssembly module needs.
 constexpr std::string_view kPolicy =
@@ -264,7 +287,12 @@ std::string page()
         << "<div id=\"" << html(kLine1.name) << "\" aria-hidden=\"true\"></div>\n";
     for (const ControlRow* row : inDocumentOrder())
         out << controlHtml(*row);
-    out << "</main>\n</body>\n</html>\n";
+    // Where the page says why it cannot convert (no WebAssembly, or the
+    // module did not load): in both languages, for page.js to choose as it
+    // chooses the spoken texts.
+    out << "</main>\n<p id=\"dmsconv-status\" role=\"status\" data-unsupported-en=\"" << html(kUnsupportedEnglish)
+        << "\" data-unsupported-el=\"" << html(kUnsupportedGreek) << "\" data-failed-en=\"" << html(kFailedEnglish)
+        << "\" data-failed-el=\"" << html(kFailedGreek) << "\"></p>\n</body>\n</html>\n";
     return out.str();
 }
 

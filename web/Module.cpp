@@ -113,10 +113,12 @@ extern "C" [[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, voi
 }
 
 // Makes the window's logic with the decimal separator of the user's
-// language. Called once, before anything else.
-DMSCONV_EXPORT("dmsconv_start") void dmsconvStart(char16_t decimalSeparator)
+// language, and returns the separator the window uses for it (the keypad's
+// decimal key types that one). Called once, before anything else.
+DMSCONV_EXPORT("dmsconv_start") char16_t dmsconvStart(char16_t decimalSeparator)
 {
     g_form.emplace(g_fields, decimalSeparator);
+    return g_form->decimalSeparator();
 }
 
 // Room for `length` units; the script writes a text there and the module

@@ -22,6 +22,8 @@
     constructor(instance) {
       this.exports = instance.exports;
       this.view = new Uint16Array(0);
+      // The decimal separator the window reads and writes, set at start.
+      this.separator = '.';
     }
 
     // The module's memory as UTF-16 units, made again only when the memory
@@ -150,17 +152,39 @@
       : await WebAssembly.instantiate(bytes, imports);
     module = new Module(instance);
     instance.exports._initialize();
-    instance.exports.dmsconv_start(separator.charCodeAt(0));
+    module.separator = String.fromCharCode(instance.exports.dmsconv_start(separator.charCodeAt(0)));
     return module;
   }
 
-  // The decimal separator of the first of `languages` the browser knows.
-  function decimalSeparator(languages) {
-    const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === 'decimal');
-    return part ? part.value : '.';
+  // `languages` without the entries that are no language tag, which Intl
+  // would reject whole: "C" and "POSIX" (a browser started under the C
+  // locale reports them), "*", "x-invalid".
+  function languageTags(languages) {
+    const tags = [];
+    for (const language of languages || []) {
+      try {
+        tags.push(...Intl.getCanonicalLocales(String(language)));
+      } catch (error) {
+        // not a language tag: the next one may be
+      }
+    }
+    return tags;
   }
 
-  const api = { load, decimalSeparator };
+  // The decimal separator, written with Latin digits, of the first of
+  // `languages` the browser knows; English's where none is usable.
+  function decimalSeparator(languages) {
+    const tags = languageTags(languages);
+    try {
+      const format = new Intl.NumberFormat(tags.length ? tags : ['en'], { numberingSystem: 'latn' });
+      const part = format.formatToParts(0.5).find((p) => p.type === 'decimal');
+      return part ? part.value : '.';
+    } catch (error) {
+      return '.';
+    }
+  }
+
+  const api = { load, decimalSeparator, languageTags };
   if (typeof module === 'object' && module.exports)
     module.exports = api;
   else

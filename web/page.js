@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Wires the page that web/MakePage.cpp prints to the module: the eight
 // buttons to their handlers, every way of putting text into a box to the
-// admission rule, the keypad's decimal key to the user's separator, and the
+// admission rule, the keypad's decimal key to the window's separator, and the
 // spoken texts to the browser's language. No layout and no conversion here.
 (function () {
   'use strict';
@@ -34,7 +34,18 @@
     }
   }
 
-  const separator = Dmsconv.decimalSeparator(languages);
+  // Says in the page's status line, in the language the spoken texts use,
+  // why the buttons cannot convert: `reason` names a pair of data attributes
+  // of the line, its English and its Greek text.
+  function showStatus(reason) {
+    const line = document.getElementById('dmsconv-status');
+    if (!line)
+      return;
+    const greek = greekSpoken();
+    line.lang = greek ? 'el' : 'en';
+    line.textContent = line.dataset[reason + (greek ? 'El' : 'En')];
+  }
+
   const boxes = [];
   for (const box of document.querySelectorAll('input[data-field]'))
     boxes[Number(box.dataset.field)] = box;
@@ -52,8 +63,8 @@
   let module = null;
 
   // What each box held after the last change that passed the rule, for the
-  // input paths that cannot be stopped beforehand (an input method's text
-  // and, in some browsers, autofill).
+  // input paths that cannot be stopped beforehand (an input method's text,
+  // a script's or a keyboard's own insertion in some engines, and autofill).
   const accepted = new WeakMap();
   function remember(box) {
     accepted.set(box, box.value);
@@ -76,9 +87,20 @@
     return '';
   }
 
+  const lineBreak = /[\r\n\u2028\u2029]/;
+
+  // Only the user's own input inserts text, never an event a script made up
+  // (the page's own, or an extension's): such an event inserts nothing
+  // itself, and acting on it would put text into a box that nobody typed.
+  // (The check after a change, onInput, runs on any event: it can only take
+  // out what the rule refuses.)
+  function fromUser(event) {
+    return module !== null && event.isTrusted;
+  }
+
   function onBeforeInput(event) {
     const box = event.target;
-    if (!module || !event.inputType.startsWith('insert') || event.isComposing
+    if (!fromUser(event) || !event.inputType.startsWith('insert') || event.isComposing
         || event.inputType === 'insertCompositionText')
       return;
     const inserted = insertedText(event);
@@ -92,6 +114,9 @@
       insertAsUser(box, admitted);
   }
 
+  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
+  const isLowSurrogate = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
+
   // After a change that could not be stopped beforehand: what changed is
   // the part between the text's unchanged beginning and end, and it goes
   // through the same rule, in place.
@@ -104,26 +129,39 @@
     let start = 0;
     while (start < before.length && start < after.length && before[start] === after[start])
       ++start;
+    // Two characters that share their first half differ in their second:
+    // the change starts with the whole character.
+    if (start > 0 && isHighSurrogate(after.charCodeAt(start - 1)))
+      --start;
     let tail = 0;
     while (tail < before.length - start && tail < after.length - start
            && before[before.length - 1 - tail] === after[after.length - 1 - tail])
       ++tail;
-    const inserted = after.slice(start, after.length - tail);
+    if (tail > 0 && isLowSurrogate(after.charCodeAt(after.length - tail)))
+      --tail;
+    let inserted = after.slice(start, after.length - tail);
+    // A text box turns a line break into a space (or drops it) on its way
+    // in, where no beforeinput came first (Firefox's own insertion of a
+    // script's or a keyboard's text): the event still carries the text as it
+    // was, and the rule takes its first line from that.
+    const offered = insertedText(event);
+    if (event.inputType && event.inputType.startsWith('insert') && lineBreak.test(offered))
+      inserted = offered;
     const admitted = module.admitted(Number(box.dataset.field), before, start, before.length - tail, inserted);
-    if (admitted !== inserted) {
+    if (admitted !== after.slice(start, after.length - tail)) {
       box.value = before.slice(0, start) + admitted + before.slice(before.length - tail);
       box.setSelectionRange(start + admitted.length, start + admitted.length);
     }
     remember(box);
   }
 
-  // The keypad's decimal key types the user's separator, whatever the
+  // The keypad's decimal key types the window's separator, whatever the
   // keyboard layout puts on it.
   function onKeyDown(event) {
-    if (event.code !== 'NumpadDecimal' || event.ctrlKey || event.altKey || event.metaKey)
+    if (!fromUser(event) || event.code !== 'NumpadDecimal' || event.ctrlKey || event.altKey || event.metaKey)
       return;
     event.preventDefault();
-    insertAsUser(event.target, separator);
+    insertAsUser(event.target, module.separator);
   }
 
   function onClick(event) {
@@ -149,7 +187,6 @@
   }
 
   async function start() {
-    applySpokenTexts();
     for (const box of boxes) {
       remember(box);
       box.addEventListener('beforeinput', onBeforeInput);
@@ -160,12 +197,27 @@
     }
     for (const button of document.querySelectorAll('button[data-handler]'))
       button.addEventListener('click', onClick);
-    module = await Dmsconv.load(moduleSource(), fields, separator);
+    if (typeof WebAssembly !== 'object') {
+      // Switched off (iOS Lockdown Mode, a policy): the boxes keep the
+      // limits the page gives them, and the line says why nothing converts.
+      showStatus('unsupported');
+      return;
+    }
+    module = await Dmsconv.load(moduleSource(), fields, Dmsconv.decimalSeparator(languages));
+    // The rule counts characters from here on; the page's own limits count
+    // UTF-16 units, and stood in for it until now.
+    for (const box of boxes)
+      box.removeAttribute('maxlength');
     document.documentElement.dataset.ready = 'true';
     // The site (not the single file) keeps working offline.
     if (!document.getElementById('dmsconv-module') && 'serviceWorker' in navigator)
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn('dmsconv: offline use unavailable:', error.message));
   }
 
-  start().catch((error) => console.error('dmsconv: the module did not load:', error.message));
+  applySpokenTexts();
+  start().catch((error) => {
+    module = null;
+    showStatus('failed');
+    console.error('dmsconv: the module did not load:', error.message);
+  });
 })();

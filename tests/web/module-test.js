@@ -168,9 +168,28 @@ async function main() {
       ['d', '', 0, 0, '0,5\n', '0,5'],
       ['w', 'x'.repeat(100), 0, 0, 'y'.repeat(1000), 'y'.repeat(1000)],
       ['b', '12', 2, 2, '3', ''],
+      // Half of a character, as an emoji typed one UTF-16 unit at a time.
+      ['b', '1', 1, 1, '\ud83d', ''],
+      ['b', '1', 1, 1, '\ude00', ''],
+      ['w', '', 0, 0, '12\ud83d34', '12'],
     ];
     for (const [name, current, start, end, inserted, admitted] of cases)
       assert.equal(module.admitted(field(name), current, start, end, inserted), admitted, `${name} ${inserted}`);
+  });
+
+  await test('the separator from any language list, and the one the window uses', async () => {
+    const cases = [
+      [['el-GR'], ','], [['en-US'], '.'],
+      // Entries that are no language tag are skipped; with none left, English.
+      [['C'], '.'], [['C', 'el-GR'], ','], [['*'], '.'], [['x-invalid', 'el'], ','], [['i-klingon'], '.'],
+      [[], '.'], [undefined, '.'],
+      // Latin digits' separator: not U+066B, which goes with Arabic-Indic ones.
+      [['ar-EG'], '.'], [['fa-IR'], '.'],
+    ];
+    for (const [languages, separator] of cases)
+      assert.equal(Dmsconv.decimalSeparator(languages), separator, JSON.stringify(languages));
+    for (const [given, used] of [[',', ','], ['.', '.'], ['\u066b', '.']])
+      assert.equal((await moduleFor(new Fields(), given)).separator, used, `started with ${given}`);
   });
 
   const failed = results.filter((ok) => !ok).length;

@@ -155,6 +155,23 @@
     remember(box);
   }
 
+  // A script's insertion (document.execCommand('insertText'), which
+  // extensions and text expanders use too) reaches a box in some engines
+  // with its line breaks already made spaces, and without a beforeinput in
+  // others: its text passes the rule here, before the engine takes it.
+  const nativeExecCommand = Document.prototype.execCommand;
+  Document.prototype.execCommand = function (command, showUI, value) {
+    const box = this.activeElement;
+    if (module && String(command).toLowerCase() === 'inserttext' && box && box.dataset
+        && box.dataset.field !== undefined && boxes[Number(box.dataset.field)] === box) {
+      const text = value === undefined || value === null ? '' : String(value);
+      value = module.admitted(Number(box.dataset.field), box.value, box.selectionStart, box.selectionEnd, text);
+      if (value.length === 0 && text.length > 0)
+        return true; // nothing of it fits: the box stays as it is
+    }
+    return nativeExecCommand.call(this, command, showUI, value);
+  };
+
   // The keypad's decimal key types the window's separator, whatever the
   // keyboard layout puts on it.
   function onKeyDown(event) {

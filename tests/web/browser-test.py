@@ -1,41 +1,39 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The window in a web browser, in Debian's Chromium (headless), driven by
-Debian's Selenium and chromedriver, under el-GR and under en-US: the clicks
-and clears, the limits and pastes, the keypad's decimal key, Enter and Space,
-the Tab cycle, every control's box at device scale 1 and 2 and at a phone's
-width, axe-core, the colours in forced-colours mode, an injected handler failure, the single file from file://,
-a reload with the server gone (service worker), and no request after load.
+"""The window in a web browser, in one browser engine, under el-GR and under
+en-US: the clicks and clears, the limits and pastes, the keypad's decimal
+key, Enter and Space, the Tab cycle, every control's box at the widths of
+desktops and phones, axe-core, the colours in forced-colours mode, an
+injected handler failure, odd language lists, a browser without
+WebAssembly, line breaks and half characters on every insertion path, made-up
+events, the single file from file://, a reload with the server gone (service
+worker), and no request after load.
 
-    browser-test.py --site BUILD_WEB --make-page MAKE_PAGE --npm-dir DIR --source SOURCE
+    browser-test.py --engine chromium|firefox|webkit --site BUILD_WEB --make-page MAKE_PAGE
+                    --npm-dir DIR --source SOURCE
 
-The site is served by a server of the test's own on 127.0.0.1, which logs
-every request. Exit status 77 (skipped) only where Chromium, chromedriver or
-Selenium is missing."""
+The engines (tests/web/engines.py): Debian's Chromium (Selenium and
+chromedriver), Firefox ESR (WebDriver BiDi, tests/web/firefox_bidi.py) and
+WebKitGTK (WebKitWebDriver and MiniBrowser, tests/web/webkit_driver.py). The
+checks are the same for each; one that an engine cannot make is skipped with
+one line saying why. The site is served by a server of the test's own on
+127.0.0.1, which logs every request. Exit status 77 (skipped) only where the
+engine, its driver or Selenium is missing."""
 
 import argparse
-import contextlib
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import traceback
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.keys import Keys
-except ImportError:
-    webdriver = None
+import engines  # noqa: E402
+from engines import Keys, Site, Skip, expect  # noqa: E402
 
 # The Tab cycle of the window, from `a` round to `w`.
 TAB_CYCLE = ["a", "b", "c", "d", "e", "Command1", "f", "Command2", "g", "h", "i", "j", "g2", "h2", "i2", "j2",
@@ -60,104 +58,39 @@ CLEARS = {
 # ratio: none so far.
 ALLOWED_CONTRAST = {}
 
-# Each language: the browser's language, its decimal separator, and the
-# spoken name of `a` in it.
+# Each language: the browser's language, its decimal separator, the spoken
+# name of `a` in it, and whether the page speaks Greek.
 LANGUAGES = {
-    "el-GR": (",", "γεωγραφικό μήκος, μοίρες"),
-    "en-US": (".", "longitude, degrees"),
+    "el-GR": (",", "γεωγραφικό μήκος, μοίρες", True),
+    "en-US": (".", "longitude, degrees", False),
 }
 
+# Language lists a browser may report, and the separator the window then
+# uses: entries that are no language tag are skipped, English where none is
+# left, and Latin digits' separator for Arabic.
+ODD_LANGUAGES = [
+    (["C"], "."),
+    (["C", "el-GR"], ","),
+    (["*"], "."),
+    (["x-invalid", "el"], ","),
+    (["i-klingon"], "."),
+    (["ar-EG"], "."),
+    (["fa-IR"], "."),
+]
 
-class Site:
-    """The static site on 127.0.0.1, every request logged."""
+# The viewport widths at which every control's box is checked against the
+# table: phones (320 to 412), just under the window's width, and a desktop.
+WIDTHS = (320, 360, 390, 412, 695, 1024)
 
-    def __init__(self, root: str):
-        self.requests = []
-        site = self
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=root, **kwargs)
-
-            def log_message(self, *args):
-                site.requests.append(self.path)
-
-        Handler.extensions_map = dict(Handler.extensions_map, **{".wasm": "application/wasm",
-                                                                 ".webmanifest": "application/manifest+json"})
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.server.server_port}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def browser(language: str, profile: str, size=(1024, 768)):
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     f"--user-data-dir={profile}", f"--lang={language}", f"--window-size={size[0]},{size[1]}"):
-        options.add_argument(argument)
-    options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-
-
-class Page:
-    def __init__(self, driver):
-        self.d = driver
-
-    def open(self, url: str):
-        self.d.get(url)
-        self.wait("document.documentElement.dataset.ready === 'true'")
-
-    def wait(self, condition: str, seconds: float = 20):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if self.d.execute_script(f"return Boolean({condition});"):
-                return
-            time.sleep(0.05)
-        raise AssertionError(f"timed out waiting for {condition}")
-
-    def js(self, script: str, *args):
-        return self.d.execute_script(script, *args)
-
-    def element(self, name: str):
-        return self.d.find_element("id", name)
-
-    def value(self, name: str) -> str:
-        return self.js("return document.getElementById(arguments[0]).value;", name)
-
-    def values(self, names):
-        return [self.value(name) for name in names]
-
-    def set_values(self, texts: dict):
-        """Sets texts as a handler's writes do, without the rule for typing."""
-        self.js("for (const [id, text] of Object.entries(arguments[0])) document.getElementById(id).value = text;",
-                texts)
-
-    def type(self, name: str, text: str):
-        box = self.element(name)
-        box.click()
-        box.send_keys(text)
-
-    def console(self):
-        return [entry["message"] for entry in self.d.get_log("browser")]
-
-
-def expect(actual, expected, what: str):
-    if actual != expected:
-        raise AssertionError(f"{what}: {actual!r}, expected {expected!r}")
+LONE_SURROGATE = ("return /[\\ud800-\\udbff](?![\\udc00-\\udfff])|(?:^|[^\\ud800-\\udbff])[\\udc00-\\udfff]/"
+                  ".test(document.getElementById(arguments[0]).value);")
 
 
 # ---- the tests; each takes the page, open and ready, and the language's
 # decimal separator
 
 
-def test_conversions_and_clears(page: Page, sep: str):
+def test_conversions_and_clears(page, sep: str):
     for name, text in zip(UPPER_INPUTS, ["23", "30", "15", f"0{sep}5", "38", "0", "0", "0"]):
         page.type(name, text)
     page.element("Command1").click()
@@ -178,46 +111,95 @@ def test_conversions_and_clears(page: Page, sep: str):
                f"{button} empties its fields and no other")
 
 
-def test_limits_and_paste(page: Page, sep: str):
-    page.set_values({"a": "", "b": "", "d": "", "w": ""})
+def test_limits(page, sep: str):
+    page.set_values({"a": "", "b": ""})
     page.type("a", "12345")
     expect(page.value("a"), "123", "typing stops at a's limit of 3")
     page.element("b").click()
-    page.d.execute_cdp_cmd("Input.insertText", {"text": "1\U0001F6009"})
+    page.insert_text("1\U0001F6009")
     expect(page.value("b"), "1\U0001F600", "the limit counts characters, not UTF-16 units")
+
+
+def test_input_method(page, sep: str):
     # An input method's text, which cannot be stopped while it is composed, is
     # cut to the limit when it is committed.
     page.set_values({"b": ""})
     page.element("b").click()
-    page.d.execute_cdp_cmd("Input.imeSetComposition", {"text": "12345", "selectionStart": 5, "selectionEnd": 5})
-    page.d.execute_cdp_cmd("Input.insertText", {"text": "12345"})
+    page.commit_composition("12345")
     expect(page.value("b"), "12", "an input method's text is cut to b's limit of 2")
+
+
+def test_paste(page, sep: str):
     # A paste through the clipboard: only its first line goes in.
-    page.d.execute_cdp_cmd("Browser.grantPermissions", {"origin": page.d.current_url.split("/index")[0],
-                                                         "permissions": ["clipboardReadWrite",
-                                                                         "clipboardSanitizedWrite"]})
-    page.element("d").click()
-    page.js("return navigator.clipboard.writeText(arguments[0]);", f"0{sep}25\n")
-    page.element("d").send_keys(Keys.CONTROL, "v")
+    page.set_values({"d": "", "w": ""})
+    page.paste("d", f"0{sep}25\n")
     expect(page.value("d"), f"0{sep}25", "a paste ending in a line break")
-    page.js("return navigator.clipboard.writeText(arguments[0]);", "9" * 30 + "\r\nnext")
-    page.element("w").click()
-    page.element("w").send_keys(Keys.CONTROL, "v")
+    page.paste("w", "9" * 30 + "\r\nnext")
     expect(page.value("w"), "9" * 30, "w takes any length, still only the first line")
     page.set_values({"d": ""})
-    page.element("d").click()
-    page.element("d").send_keys(Keys.CONTROL, "v")
+    page.paste("d", "9" * 30 + "\r\nnext")
     expect(page.value("d"), "9" * 17, "a paste is cut to the room left")
 
 
-def test_keypad_decimal(page: Page, sep: str):
+def test_inserted_line_break(page, sep: str):
+    # A script's insertion (and a keyboard's own, which takes the same path):
+    # the engine may turn the break into a space before the page sees it.
+    for name, text, expected in (("f", f"12{sep}5\n99", f"12{sep}5"), ("w", "1\r\n2", "1"),
+                                 ("d", "0\u20285", "0")):
+        page.set_values({name: ""})
+        page.js("document.getElementById(arguments[0]).focus();", name)
+        page.js("document.execCommand('insertText', false, arguments[0]);", text)
+        expect(page.value(name), expected, f"{text!r} inserted into {name}: the first line only")
+
+
+def test_surrogate_halves(page, sep: str):
+    # An emoji arriving as its two UTF-16 halves, one at a time: no half is
+    # ever let in alone, on the engine's own insertion path and on a
+    # script's.
+    for way, insert in (("the engine's insertion", page.insert_text),
+                        # The units go over as numbers: a driver's JSON may carry no lone half.
+                        ("execCommand", lambda text: page.js(
+                            "document.execCommand('insertText', false, String.fromCharCode(...arguments[0]));",
+                            [ord(unit) for unit in text]))):
+        page.set_values({"b": "1", "w": ""})
+        for name in ("b", "w"):
+            page.js("const box = document.getElementById(arguments[0]); box.focus();"
+                    "box.setSelectionRange(box.value.length, box.value.length);", name)
+            try:
+                insert("\ud83d")
+                insert("\ude00")
+            except Skip:
+                if way == "execCommand":
+                    raise
+                continue
+            expect(page.js(LONE_SURROGATE, name), False, f"{way} into {name}: no lone half ({page.value(name)!r})")
+        expect(page.value("b"), "1", f"{way}: b keeps its text")
+
+
+def test_made_up_events(page, sep: str):
+    # Events a script makes (the page's own, or an extension's) put nothing in.
+    page.set_values({"a": "", "d": ""})
+    page.js("const box = document.getElementById('a'); box.focus();"
+            "box.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertText', data: '12345\\n6',"
+            " bubbles: true, cancelable: true}));")
+    expect(page.value("a"), "", "a made-up beforeinput inserts nothing")
+    page.js("const box = document.getElementById('d'); box.focus();"
+            "box.dispatchEvent(new KeyboardEvent('keydown', {code: 'NumpadDecimal', key: '.', bubbles: true,"
+            " cancelable: true}));")
+    expect(page.value("d"), "", "a made-up keypad decimal key types nothing")
+    # The user's own typing still goes through.
+    page.type("a", "12345")
+    expect(page.value("a"), "123", "typing after made-up events")
+
+
+def test_keypad_decimal(page, sep: str):
     page.set_values({"d": ""})
     page.element("d").click()
     page.element("d").send_keys("0", Keys.DECIMAL, "5")
     expect(page.value("d"), f"0{sep}5", "the keypad's decimal key types the separator")
 
 
-def test_enter_and_space(page: Page, sep: str):
+def test_enter_and_space(page, sep: str):
     page.set_values(dict(zip(UPPER_INPUTS, ["1", "30", "0", "0", "2", "15", "0", "0"])))
     page.set_values({"e": "", "w": ""})
     page.js("document.getElementById('Command1').focus();")
@@ -228,15 +210,21 @@ def test_enter_and_space(page: Page, sep: str):
     expect(page.values(["a", "e", "w"]), ["", "", ""], "Space on Command6")
 
 
-def test_tab_cycle(page: Page, sep: str):
+def test_tab_cycle(page, sep: str):
     # As on any page, Tab from the last control leaves the page for the
     # browser's own controls (no keyboard trap); the next Tab comes back to a.
     page.js("document.getElementById('a').focus();")
     seen = []
-    for _ in range(len(TAB_CYCLE) + 1):
+    for _ in range(len(TAB_CYCLE) - 1):
         page.d.switch_to.active_element.send_keys(Keys.TAB)
-        seen.append(page.js("return document.activeElement === document.body ? 'out' : document.activeElement.id;"))
-    expect(seen, TAB_CYCLE[1:] + ["out", "a"], "Tab goes round the table's order")
+        seen.append(page.js("return document.activeElement.id;"))
+    expect(seen, TAB_CYCLE[1:], "Tab goes round the table's order")
+    page.d.switch_to.active_element.send_keys(Keys.TAB)
+    expect(page.js("return document.activeElement === document.body || !document.hasFocus();"), True,
+           "Tab from w leaves the page")
+    if page.tab_returns_from_chrome:
+        page.d.switch_to.active_element.send_keys(Keys.TAB)
+        expect(page.js("return document.activeElement.id;"), "a", "the next Tab comes back to a")
     page.js("document.getElementById('w').focus();")
     seen = []
     for _ in range(len(TAB_CYCLE) - 1):
@@ -245,6 +233,8 @@ def test_tab_cycle(page: Page, sep: str):
     expect(seen, TAB_CYCLE[-2::-1], "Shift+Tab goes back the same way")
     expect(page.js("return document.querySelectorAll('[tabindex]:not([tabindex=\"0\"])').length;"), 0,
            "no positive tabindex")
+    if not page.tab_returns_from_chrome:
+        raise Skip("the return from the browser's own controls to a: " + page.chrome_focus_note)
 
 
 MEASURE = """
@@ -259,47 +249,42 @@ return {form: [form.left, form.width, form.height], boxes,
 """
 
 
-def check_boxes(page: Page, table: dict, scale: float, what: str):
+def check_boxes(page, table: dict, scale: float, what: str):
     names = list(table["controls"])
     measured = page.js(MEASURE, names)
-    expect([round(measured["form"][1], 1), round(measured["form"][2], 1)],
-           [round(table["client"][0] * scale, 1), round(table["client"][1] * scale, 1)], f"{what}: client area")
     wrong = []
-    for name in names:
-        want = [v * scale for v in table["controls"][name]]
-        got = measured["boxes"][name]
-        if any(abs(g - w) > 0.51 for g, w in zip(got, want)):
-            wrong.append(f"{name} {[round(v, 2) for v in got]} != {[round(v, 2) for v in want]}")
+    for label, got, want in [("client area", measured["form"][1:], [v * scale for v in table["client"]])] + [
+            (name, measured["boxes"][name], [v * scale for v in table["controls"][name]]) for name in names]:
+        if any(abs(g - w) > 0.5 for g, w in zip(got, want)):
+            wrong.append(f"{label} {[round(v, 2) for v in got]} != {[round(v, 2) for v in want]}")
     if wrong:
         raise AssertionError(f"{what}: boxes differ from the table:\n  " + "\n  ".join(wrong))
     return measured
 
 
-def test_boxes(page: Page, sep: str, table: dict):
-    cdp = page.d.execute_cdp_cmd
-    for scale_factor in (1, 2):
-        cdp("Emulation.setDeviceMetricsOverride", {"width": 1024, "height": 768, "deviceScaleFactor": scale_factor,
-                                                  "mobile": False})
-        check_boxes(page, table, 1.0, f"device scale {scale_factor}")
-    # A phone 360 pixels wide: the whole window scaled to the width, nothing
-    # to scroll sideways.
-    cdp("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True})
-    page.d.refresh()
-    page.wait("document.documentElement.dataset.ready === 'true'")
-    scale = 360 / table["client"][0]
-    measured = check_boxes(page, table, scale, "360 px wide")
-    expect(measured["viewport"], 360, "the page lays out at the phone's width")
-    expect(measured["scrollWidth"] <= 360, True, "no horizontal scrolling at 360 px")
-    cdp("Emulation.clearDeviceMetricsOverride", {})
-    page.d.refresh()
-    page.wait("document.documentElement.dataset.ready === 'true'")
+def test_boxes(page, sep: str, table: dict):
+    client_width = table["client"][0]
+    try:
+        for width in WIDTHS:
+            for device_scale in page.device_scales:
+                page.set_viewport(width, 740, device_scale)
+                measured = check_boxes(page, table, min(1.0, width / client_width),
+                                       f"{width} px wide at device scale {device_scale}")
+                expect(measured["viewport"], width, "the page lays out at the viewport's width")
+                expect(measured["scrollWidth"] <= width, True, f"no horizontal scrolling at {width} px")
+    finally:
+        page.reset_viewport()
+    if page.device_scales == (1,):
+        raise Skip("device scale 2: " + page.device_scale_note)
 
 
-def test_spoken_texts(page: Page, sep: str, name_of_a: str):
+def test_spoken_texts(page, sep: str, name_of_a: str):
     expect(page.js("return document.getElementById('a').getAttribute('aria-label');"), name_of_a,
            "the name of a in the browser's language")
     expect(page.js("return document.documentElement.lang;"), "el", "the page's language")
     expect(page.js("return document.getElementById('a').getAttribute('inputmode');"), "decimal", "inputmode")
+    expect(page.js("return document.getElementById('dmsconv-status').textContent;"), "",
+           "the status line is empty while the page converts")
 
 
 COLOURS = """
@@ -312,20 +297,16 @@ return out;
 """
 
 
-def test_forced_colours(page: Page, sep: str):
+def test_forced_colours(page, sep: str):
     # Windows' high contrast: the labels and boxes keep the colours the design
     # fixes for them (their text is legible on those backgrounds only).
     designed = page.js(COLOURS)
-    page.d.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                           {"features": [{"name": "forced-colors", "value": "active"}]})
-    try:
+    with page.forced_colours():
         expect(page.js("return matchMedia('(forced-colors: active)').matches;"), True, "forced colours emulated")
         expect(page.js(COLOURS), designed, "colours in forced-colours mode")
-    finally:
-        page.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
-def test_axe(page: Page, sep: str, axe_path: str):
+def test_axe(page, sep: str, axe_path: str):
     with open(axe_path, encoding="utf-8") as f:
         page.js(f.read())
     result = page.d.execute_async_script(
@@ -342,7 +323,7 @@ def test_axe(page: Page, sep: str, axe_path: str):
         raise AssertionError("axe-core:\n  " + "\n  ".join(problems))
 
 
-def test_injected_failure(page: Page, sep: str):
+def test_injected_failure(page, sep: str):
     page.console()  # what came before
     # The text box h2 refuses writes: Command2_Click fails at its write.
     page.set_values({"f": f"45{sep}5", "f2": f"38{sep}25", "g": "", "h2": "earlier"})
@@ -363,7 +344,57 @@ def test_injected_failure(page: Page, sep: str):
     expect(page.values(["g", "h2"]), ["12", "0"], "a conversion after the failure")
 
 
-def test_no_request_after_load(page: Page, site: Site, sep: str):
+def test_odd_languages(page, site: Site, sep: str):
+    # A browser may report a list that Intl rejects whole ("C" from WebKitGTK
+    # under the C locale): the page still starts, with the separator of the
+    # first usable tag.
+    try:
+        for languages, expected in ODD_LANGUAGES:
+            page.open(site.variant_url(languages=languages))
+            page.set_values({"d": "", "a": ""})
+            page.element("d").click()
+            page.element("d").send_keys("0", Keys.DECIMAL, "5")
+            expect(page.value("d"), f"0{expected}5", f"the keypad's separator under {languages}")
+            page.type("a", "1234")
+            expect(page.value("a"), "123", f"a's limit under {languages}")
+            page.set_values({"f": f"180{expected}2", "f2": ""})
+            page.element("Command2").click()
+            expect(page.values(["g", "j"]), ["180", f"0{expected}999999999959073"],
+                   f"a conversion under {languages}")
+    finally:
+        page.open(site.url + "index.html")
+
+
+def test_no_webassembly(page, site: Site, sep: str, greek: bool):
+    # Where WebAssembly is switched off (iOS Lockdown Mode, a policy): one
+    # line in the page says so, in the language of the spoken texts, and the
+    # boxes keep their limits.
+    try:
+        page.open(site.variant_url(no_webassembly=True), ready=False)
+        page.wait("document.getElementById('dmsconv-status').textContent !== ''")
+        status = page.js("const line = document.getElementById('dmsconv-status');"
+                         "return [line.getAttribute('role'), line.lang, line.textContent,"
+                         " line.getBoundingClientRect().height > 0];")
+        expect(status[:2], ["status", "el" if greek else "en"], "the status line's role and language")
+        expect("WebAssembly" in status[2], True, f"the status line names the cause: {status[2]!r}")
+        expect(status[3], True, "the status line is seen")
+        page.type("a", "12345")
+        page.type("b", "123")
+        expect(page.values(["a", "b"]), ["123", "12"], "the boxes keep their limits")
+        page.set_values({"e": "earlier"})
+        page.element("Command1").click()
+        page.element("Command6").click()
+        expect(page.value("e"), "earlier", "the buttons do nothing")
+    finally:
+        page.open(site.url + "index.html")
+
+
+def test_installable(page, sep: str):
+    expect(page.installability_errors(), [], "the site is installable")
+
+
+def test_no_request_after_load(page, site: Site, sep: str):
+    page.require_service_worker()
     page.wait("navigator.serviceWorker.controller !== null")
     # Loading ends once the service worker is in control and the requests
     # have stopped. The browser's own check of the worker for an update,
@@ -381,7 +412,8 @@ def test_no_request_after_load(page: Page, site: Site, sep: str):
            "resources fetched after load")
 
 
-def test_offline_reload(page: Page, site: Site, sep: str):
+def test_offline_reload(page, site: Site, sep: str):
+    page.require_service_worker()
     page.wait("navigator.serviceWorker.controller !== null")
     site.stop()
     page.d.refresh()
@@ -391,11 +423,12 @@ def test_offline_reload(page: Page, site: Site, sep: str):
     expect(page.values(["g", "h"]), ["0", "30"], "converted offline")
 
 
-def test_single_file(page: Page, sep: str, path: str):
-    page.console()
+def test_single_file(page, sep: str, path: str):
+    page.console()  # what came before
     page.open("file://" + path)
     test_conversions_and_clears(page, sep)
-    errors = [line for line in page.console() if "Content Security Policy" in line or "Refused" in line]
+    errors = [line for line in page.console()
+              if any(word in line for word in ("Content Security Policy", "Content-Security-Policy", "Refused"))]
     expect(errors, [], "policy violations in the single file")
 
 
@@ -417,26 +450,32 @@ def install_axe(npm_dir: str, source: str) -> str:
 
 def main() -> int:
     parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", required=True, choices=engines.ENGINES)
     for option in ("--site", "--make-page", "--npm-dir", "--source"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    missing = [path for path in (CHROMIUM, CHROMEDRIVER) if not os.path.exists(path)]
-    if webdriver is None or missing:
-        print(f"web.browser: skipped: {' '.join(missing) or 'python3-selenium'} not installed "
-              "(tools/debian-packages-web.txt)")
+    test_name = f"web.browser.{args.engine}"
+    missing = engines.missing(args.engine)
+    if missing:
+        print(f"{test_name}: skipped: {missing}")
         return 77
     table = json.loads(subprocess.run([args.make_page, "--boxes"], check=True, capture_output=True,
                                       text=True).stdout)
     axe = install_axe(args.npm_dir, args.source)
     single = os.path.abspath(os.path.join(args.site, "dmsconv.html"))
 
-    failures = 0
+    failures = skips = 0
     started = time.monotonic()
-    for language, (sep, name_of_a) in LANGUAGES.items():
+    for language, (sep, name_of_a, greek) in LANGUAGES.items():
         tests = [
             ("spoken texts", lambda p, s: test_spoken_texts(p, s, name_of_a)),
             ("conversions and clears", test_conversions_and_clears),
-            ("limits and paste", test_limits_and_paste),
+            ("limits", test_limits),
+            ("input method", test_input_method),
+            ("paste", test_paste),
+            ("inserted line break", test_inserted_line_break),
+            ("surrogate halves", test_surrogate_halves),
+            ("made-up events", test_made_up_events),
             ("keypad decimal key", test_keypad_decimal),
             ("Enter and Space", test_enter_and_space),
             ("Tab cycle", test_tab_cycle),
@@ -444,36 +483,40 @@ def main() -> int:
             ("axe-core", lambda p, s: test_axe(p, s, axe)),
             ("forced colours", test_forced_colours),
             ("injected handler failure", test_injected_failure),
-            ("no request after load", None),
-            ("reload offline", None),
+            ("installable", test_installable),
+            ("odd language lists", lambda p, s: test_odd_languages(p, site, s)),
+            ("no WebAssembly", lambda p, s: test_no_webassembly(p, site, s, greek)),
+            ("no request after load", lambda p, s: test_no_request_after_load(p, site, s)),
+            ("reload offline", lambda p, s: test_offline_reload(p, site, s)),
             ("single file from file://", lambda p, s: test_single_file(p, s, single)),
         ]
         with tempfile.TemporaryDirectory() as profile:
             site = Site(args.site)
-            driver = browser(language, profile)
-            page = Page(driver)
+            page = None
             try:
+                page = engines.start(args.engine, language, profile)
                 page.open(site.url + "index.html")
                 expect(page.js("return document.activeElement.id;"), "a", "the focus at the start")
                 for name, body in tests:
                     t0 = time.monotonic()
                     try:
-                        if name == "no request after load":
-                            test_no_request_after_load(page, site, sep)
-                        elif name == "reload offline":
-                            test_offline_reload(page, site, sep)
-                        else:
-                            body(page, sep)
-                        print(f"ok   {language} {name} ({time.monotonic() - t0:.1f} s)")
+                        body(page, sep)
+                        print(f"ok   {args.engine} {language} {name} ({time.monotonic() - t0:.1f} s)")
+                    except Skip as reason:
+                        skips += 1
+                        print(f"skip {args.engine} {language} {name}: {reason}")
                     except Exception:
                         failures += 1
-                        print(f"FAIL {language} {name}\n{traceback.format_exc()}")
+                        print(f"FAIL {args.engine} {language} {name}\n{traceback.format_exc()}")
+                        page.recover(site.url + "index.html")
+            except Exception:
+                failures += 1
+                print(f"FAIL {args.engine} {language}: the session\n{traceback.format_exc()}")
             finally:
-                with contextlib.suppress(Exception):
-                    driver.quit()
-                with contextlib.suppress(Exception):
-                    site.stop()
-    print(f"web.browser: {failures} failed, {time.monotonic() - started:.0f} s")
+                if page is not None:
+                    page.quit()
+                site.stop()
+    print(f"{test_name}: {failures} failed, {skips} skipped, {time.monotonic() - started:.0f} s")
     return 1 if failures else 0
 
 

@@ -98,24 +98,39 @@
     return module !== null && event.isTrusted;
   }
 
+  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
+  const isLowSurrogate = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
+
+  // Firefox types a character outside the Basic Multilingual Plane (an
+  // emoji) as two insertions of one UTF-16 half each. The rule lets no half
+  // in alone, so the first half waits here for the second, and the two go
+  // through the rule as the one character they are.
+  const firstHalves = new WeakMap();
+
   function onBeforeInput(event) {
     const box = event.target;
     if (!fromUser(event) || !event.inputType.startsWith('insert') || event.isComposing
         || event.inputType === 'insertCompositionText')
       return;
-    const inserted = insertedText(event);
-    const start = box.selectionStart;
-    const end = box.selectionEnd;
-    const admitted = module.admitted(Number(box.dataset.field), box.value, start, end, inserted);
-    if (admitted === inserted)
+    const offered = insertedText(event);
+    let inserted = offered;
+    const firstHalf = firstHalves.get(box);
+    firstHalves.delete(box);
+    if (firstHalf && isLowSurrogate(inserted.charCodeAt(0)))
+      inserted = firstHalf + inserted;
+    if (inserted.length === 1 && isHighSurrogate(inserted.charCodeAt(0))) {
+      event.preventDefault();
+      firstHalves.set(box, inserted);
+      return;
+    }
+    const admitted = module.admitted(Number(box.dataset.field), box.value, box.selectionStart, box.selectionEnd,
+                                     inserted);
+    if (admitted === offered)
       return;
     event.preventDefault();
     if (admitted.length > 0)
       insertAsUser(box, admitted);
   }
-
-  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
-  const isLowSurrogate = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
 
   // After a change that could not be stopped beforehand: what changed is
   // the part between the text's unchanged beginning and end, and it goes

@@ -153,27 +153,31 @@ def test_inserted_line_break(page, sep: str):
 
 
 def test_surrogate_halves(page, sep: str):
-    # An emoji arriving as its two UTF-16 halves, one at a time: no half is
-    # ever let in alone, on the engine's own insertion path and on a
-    # script's.
-    for way, insert in (("the engine's insertion", page.insert_text),
-                        # The units go over as numbers: a driver's JSON may carry no lone half.
-                        ("execCommand", lambda text: page.js(
-                            "document.execCommand('insertText', false, String.fromCharCode(...arguments[0]));",
-                            [ord(unit) for unit in text]))):
-        page.set_values({"b": "1", "w": ""})
-        for name in ("b", "w"):
-            page.js("const box = document.getElementById(arguments[0]); box.focus();"
-                    "box.setSelectionRange(box.value.length, box.value.length);", name)
-            try:
-                insert("\ud83d")
-                insert("\ude00")
-            except Skip:
-                if way == "execCommand":
-                    raise
-                continue
-            expect(page.js(LONE_SURROGATE, name), False, f"{way} into {name}: no lone half ({page.value(name)!r})")
-        expect(page.value("b"), "1", f"{way}: b keeps its text")
+    # An emoji arriving as its two UTF-16 halves, one insertion each: no half
+    # is ever let in alone. The engine's own typing path may join the two
+    # into the character (Firefox types an emoji so); a script's insertions
+    # are each refused alone; a first half followed by anything else is
+    # dropped.
+    by_script = lambda text: page.js(  # noqa: E731 (the units go as numbers: a driver's JSON carries no lone half)
+        "document.execCommand('insertText', false, String.fromCharCode(...arguments[0]));",
+        [ord(unit) for unit in text])
+    for way, insert, sequence, results in (
+            ("the engine's insertion", page.insert_text, ("\ud83d", "\ude00"), ("1", "1\U0001F600")),
+            ("the engine's insertion", page.insert_text, ("\ud83d", "5"), ("15",)),
+            ("execCommand", by_script, ("\ud83d", "\ude00"), ("1",)),
+            ("execCommand", by_script, ("\ude00", "\ud83d"), ("1",))):
+        page.set_values({"b": "1"})
+        page.js("const box = document.getElementById('b'); box.focus(); box.setSelectionRange(1, 1);")
+        try:
+            for text in sequence:
+                insert(text)
+        except Skip:
+            if way == "execCommand":
+                raise
+            continue
+        what = f"{way} of {[hex(ord(unit)) for unit in sequence]} into b"
+        expect(page.js(LONE_SURROGATE, "b"), False, f"{what}: no lone half ({page.value('b')!r})")
+        expect(page.value("b") in results, True, f"{what}: {page.value('b')!r} is one of {results!r}")
 
 
 def test_made_up_events(page, sep: str):

@@ -46,10 +46,10 @@ import urllib.request
 
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.remote.remote_connection import RemoteConnection
 except ImportError:
     webdriver = None
-    WebDriverException = Exception
+    RemoteConnection = object
 
 WEBKITWEBDRIVER = "/usr/bin/WebKitWebDriver"
 # The multiarch folder of libwebkit2gtk-4.1-0, the same on Debian 12 and 13
@@ -58,6 +58,7 @@ MINIBROWSER_GLOBS = ("/usr/lib/*-linux-gnu*/webkit2gtk-4.1/MiniBrowser", "/usr/l
 LOCALE_SOURCES = "/usr/share/i18n/locales"
 CHARMAP = "/usr/share/i18n/charmaps/UTF-8.gz"
 START_TIMEOUT = 30.0
+COMMAND_TIMEOUT = 120.0
 GTK_CSS = "entry, button { padding: 0; margin: 0; min-width: 0; min-height: 0; border-width: 0; }\n"
 
 CONSOLE_CAPTURE = """
@@ -218,6 +219,12 @@ def locale_environment(language):
 # ---- the session
 
 
+class _Connection(RemoteConnection):
+    """Selenium's connection, whose commands wait 120 s at most (by
+    default, for ever), this class's alone."""
+    _timeout = COMMAND_TIMEOUT
+
+
 def _quit_live_sessions():
     for session in list(_live_sessions):
         with contextlib.suppress(Exception):
@@ -251,7 +258,7 @@ class WebKitSession:
             # WebKitWebDriver runs the binary with these arguments alone: the
             # session fails ("Failed to match capabilities") without this one.
             options.add_argument("--automation")
-            self.driver = webdriver.Remote(command_executor=self.url, options=options)
+            self.driver = webdriver.Remote(command_executor=_Connection(self.url), options=options)
             self.driver.set_script_timeout(30)
             self.set_viewport(*size)
         except BaseException:

@@ -115,6 +115,9 @@ def test_limits(page, sep: str):
     page.set_values({"a": "", "b": ""})
     page.type("a", "12345")
     expect(page.value("a"), "123", "typing stops at a's limit of 3")
+    page.type("b", "αβγ")
+    expect(page.value("b"), "αβ", "Greek letters count one each")
+    page.set_values({"b": ""})
     page.element("b").click()
     page.insert_text("1\U0001F6009")
     expect(page.value("b"), "1\U0001F600", "the limit counts characters, not UTF-16 units")
@@ -224,11 +227,11 @@ def test_tab_cycle(page, sep: str):
         seen.append(page.js("return document.activeElement.id;"))
     expect(seen, TAB_CYCLE[1:], "Tab goes round the table's order")
     page.d.switch_to.active_element.send_keys(Keys.TAB)
-    expect(page.js("return document.activeElement === document.body || !document.hasFocus();"), True,
-           "Tab from w leaves the page")
     if page.tab_returns_from_chrome:
+        expect(page.js("return document.activeElement === document.body || !document.hasFocus();"), True,
+               "Tab from w leaves the page")
         page.d.switch_to.active_element.send_keys(Keys.TAB)
-        expect(page.js("return document.activeElement.id;"), "a", "the next Tab comes back to a")
+    expect(page.js("return document.activeElement.id;"), "a", "Tab comes back to a")
     page.js("document.getElementById('w').focus();")
     seen = []
     for _ in range(len(TAB_CYCLE) - 1):
@@ -238,7 +241,7 @@ def test_tab_cycle(page, sep: str):
     expect(page.js("return document.querySelectorAll('[tabindex]:not([tabindex=\"0\"])').length;"), 0,
            "no positive tabindex")
     if not page.tab_returns_from_chrome:
-        raise Skip("the return from the browser's own controls to a: " + page.chrome_focus_note)
+        raise Skip("Tab from w to the browser's own controls: " + page.tab_note)
 
 
 MEASURE = """
@@ -280,6 +283,14 @@ def test_boxes(page, sep: str, table: dict):
         page.reset_viewport()
     if page.device_scales == (1,):
         raise Skip("device scale 2: " + page.device_scale_note)
+
+
+def test_focus_at_start(page, sep: str):
+    if not page.js("return document.hasFocus();"):
+        if page.chrome_focus_note:
+            raise Skip(page.chrome_focus_note)
+        raise AssertionError("the page has no focus at the start")
+    expect(page.js("return document.activeElement.id;"), "a", "the focus at the start")
 
 
 def test_spoken_texts(page, sep: str, name_of_a: str):
@@ -472,6 +483,7 @@ def main() -> int:
     started = time.monotonic()
     for language, (sep, name_of_a, greek) in LANGUAGES.items():
         tests = [
+            ("focus at the start", test_focus_at_start),
             ("spoken texts", lambda p, s: test_spoken_texts(p, s, name_of_a)),
             ("conversions and clears", test_conversions_and_clears),
             ("limits", test_limits),
@@ -500,7 +512,6 @@ def main() -> int:
             try:
                 page = engines.start(args.engine, language, profile)
                 page.open(site.url + "index.html")
-                expect(page.js("return document.activeElement.id;"), "a", "the focus at the start")
                 for name, body in tests:
                     t0 = time.monotonic()
                     try:

@@ -143,9 +143,10 @@ class Page:
     """The page in one engine: `d` is its Selenium-like driver."""
 
     engine = ""
-    # Whether Tab from the browser's own controls comes back to the page.
+    # Whether Tab from the last control goes on to the browser's own
+    # controls, and from them back to the page.
     tab_returns_from_chrome = True
-    chrome_focus_note = ""
+    chrome_focus_note = tab_note = ""
     device_scales = (1, 2)
     device_scale_note = ""
 
@@ -322,7 +323,8 @@ class FirefoxPage(Page):
 class WebKitPage(Page):
     engine = "webkit"
     tab_returns_from_chrome = False
-    chrome_focus_note = "MiniBrowser's own toolbar keeps the focus"
+    chrome_focus_note = "MiniBrowser's own address bar may keep the focus when the page opens"
+    tab_note = "MiniBrowser keeps Tab inside its web view, which goes round to the page's first control"
     device_scales = (1,)
     device_scale_note = "WebKitGTK takes its scale for the whole browser at start (GDK_SCALE)"
 
@@ -336,6 +338,11 @@ class WebKitPage(Page):
 
     def console(self) -> list:
         return self.session.console()
+
+    def insert_text(self, text: str):
+        if any(ord(ch) > 0xFFFF or 0xD800 <= ord(ch) <= 0xDFFF for ch in text):
+            raise Skip("WebKitWebDriver types no character outside the Basic Multilingual Plane")
+        super().insert_text(text)
 
     def set_viewport(self, width: int, height: int, device_scale: int = 1):
         inner = self.session.set_viewport(width, height)

@@ -375,6 +375,10 @@ class WebKitSession:
             rect = self.driver.get_window_size()
             self.driver.set_window_size(rect["width"] + width - inner[0], rect["height"] + height - inner[1])
             inner = self.driver.execute_script(measure)
+        # Two frames, for the page to be painted at its new size.
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
         return inner
 
     def capture_console(self):

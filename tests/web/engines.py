@@ -301,6 +301,8 @@ class FirefoxPage(Page):
 
     def __init__(self, language: str, profile: str):
         from firefox_bidi import FirefoxDriver
+        self.language = language
+        self.profile = profile
         super().__init__(FirefoxDriver(language, profile, size=(1024, 768)))
 
     def insert_text(self, text: str):
@@ -316,8 +318,24 @@ class FirefoxPage(Page):
     def set_viewport(self, width: int, height: int, device_scale: int = 1):
         self.d.set_viewport(width, height, device_scale)
 
+    @contextlib.contextmanager
     def forced_colours(self):
-        raise Skip("Firefox has no switch for forced colours once started (a preference at start only)")
+        # Firefox takes forced colours from a preference read at its start
+        # (the colours of the document are the system's, always): a second
+        # browser shows the same page so, for the time of the check.
+        from firefox_bidi import FirefoxDriver
+        url = self.d.current_url
+        profile = os.path.join(self.profile, "forced-colours")
+        forced = FirefoxDriver(self.language, profile, size=(1024, 768),
+                               prefs={"browser.display.document_color_use": 2})
+        normal, self.d = self.d, forced
+        try:
+            self.open(url)
+            yield
+        finally:
+            self.d = normal
+            forced.quit()
+            shutil.rmtree(profile, ignore_errors=True)
 
 
 class WebKitPage(Page):

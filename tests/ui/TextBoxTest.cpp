@@ -124,6 +124,16 @@ bool hasLineBreak(const QString& text)
     });
 }
 
+// A key's text is a whole character: half of one can only be pasted,
+// dropped, committed or set.
+bool hasSurrogate(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isSurrogate(); });
+}
+
+const QString kFirstHalf(QChar(0xD83D));
+const QString kSecondHalf(QChar(0xDE00));
+
 
 // Calls `record` with every text the box shows from now on.
 void onTextChanged(TextBox* box, QObject* context, const std::function<void(const QString&)>& record)
@@ -334,11 +344,17 @@ void TextBoxTest::everyPathKeepsTheLimitAndTheFirstLine_data()
         {"emoji count one each", 2, "", 0, 0, kGrin + kGrin + kGrin, kGrin + kGrin},
         {"emoji fits the last place", 3, "12", 2, 0, kGrin + "x", "12" + kGrin},
         {"emoji is never split", 3, "1" + kGrin, 3, 0, kGrin + kGrin, "1" + kGrin + kGrin},
+        // Half of a character never goes in; what comes before it does.
+        {"a lone first half", 2, "1", 1, 0, kFirstHalf, "1"},
+        {"a lone second half", 2, "1", 1, 0, kSecondHalf, "1"},
+        {"an insertion ends before a lone half", 17, "", 0, 0, "12" + kFirstHalf + "34", "12"},
     };
     for (const auto& kind : kKinds) {
         for (const PathInfo& path : kPaths) {
             for (const Case& c : cases) {
                 if (!path.typesLineBreaks && hasLineBreak(c.inserted))
+                    continue;
+                if (path.path == Path::Typing && hasSurrogate(c.inserted) && !c.inserted.contains(kGrin))
                     continue;
                 if (!path.replacesSelection && c.selected > 0)
                     continue;

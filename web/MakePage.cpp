@@ -161,9 +161,10 @@ std::string stylesheet()
            "no-repeat 0 0 / " << px(47) << " " << px(89) << "; }\n"
         << ".picture:focus { outline: none; }\n"
         // The status line beneath the window, empty (and so of no height)
-        // unless the page cannot convert.
-        << "#dmsconv-status { margin: 0 auto; max-width: " << px(width) << "; color: rgb(0, 0, 0); "
-        << fontCss(kForm1.font) << " }\n"
+        // unless the page cannot convert; not part of the window, it keeps
+        // a legible size on a phone.
+        << "#dmsconv-status { margin: 0 auto; max-width: " << px(width) << "; color: rgb(0, 0, 0); font: 16px "
+        << fontFamily(kForm1.font) << "; }\n"
         << "#dmsconv-status:not(:empty) { padding: " << px(8) << " 0; }\n";
     const int top = layout::toPixels(kLine1.y1) - kLine1.thicknessPixels / 2;
     css << cssId(kLine1.name) << " { left: " << px(layout::toPixels(kLine1.x1)) << "; top: " << px(top)

@@ -358,9 +358,18 @@ class WebKitPage(Page):
         return self.session.console()
 
     def insert_text(self, text: str):
-        if any(ord(ch) > 0xFFFF or 0xD800 <= ord(ch) <= 0xDFFF for ch in text):
-            raise Skip("WebKitWebDriver types no character outside the Basic Multilingual Plane")
-        super().insert_text(text)
+        # An element's send_keys splits a character outside the BMP into two
+        # keys that type nothing; WebDriver's actions carry it whole.
+        if any(0xD800 <= ord(ch) <= 0xDFFF for ch in text):
+            raise Skip("WebKitWebDriver's actions carry no lone surrogate")
+        self.session.type_text(text)
+
+    def paste(self, name: str, text: str):
+        # A script may write the clipboard only in a real click's handler.
+        self.session.set_clipboard(text)
+        box = self.element(name)
+        box.click()
+        box.send_keys(Keys.CONTROL, "v")
 
     def set_viewport(self, width: int, height: int, device_scale: int = 1):
         inner = self.session.set_viewport(width, height)

@@ -8,7 +8,11 @@ private Xvfb display.
     reason = available()          # None, or why WebKit cannot run here
     with WebKitSession("el-GR") as session:
         session.driver.get(url)   # a Selenium WebDriver
-        session.console()         # the page's console lines since the last call
+        session.capture_console() # after each load: get_log() has no WebKit
+        session.console()         # the console lines since then, or the last call
+        session.set_viewport(360, 740)  # innerWidth x innerHeight
+        session.type_text("1\U0001F6009")  # into the focused box, emoji too
+        session.set_clipboard("0,25\n")     # then click a box, send Ctrl+V
 
 Each session has a display, a driver and a browser of its own, and its own
 language: LANG and LC_ALL name the language's UTF-8 locale, and WebKit takes
@@ -77,6 +81,21 @@ if (!window.__dmsconvConsole) {
   document.addEventListener('securitypolicyviolation',
     (e) => keep('Refused ' + e.effectiveDirective + ' ' + e.blockedURI));
 }
+"""
+
+SET_CLIPBOARD = """
+window.__dmsconvClipboardResult = null;
+const button = document.createElement('button');
+button.id = '__dmsconvClipboard';
+button.textContent = 'clipboard';
+button.style.cssText = 'position:fixed;left:0;top:0;z-index:2147483647;width:40px;height:20px;margin:0;';
+const text = arguments[0];
+button.addEventListener('click', (e) => {
+  e.stopPropagation();
+  navigator.clipboard.writeText(text).then(() => { window.__dmsconvClipboardResult = 'ok'; },
+                                           (error) => { window.__dmsconvClipboardResult = String(error); });
+});
+document.body.appendChild(button);
 """
 
 _live_sessions = set()
@@ -237,9 +256,12 @@ atexit.register(_quit_live_sessions)
 class WebKitSession:
     """MiniBrowser on a display of its own, in language, its viewport
     size[0] x size[1] CSS pixels; scale 2 runs the whole browser at
-    GDK_SCALE=2 (devicePixelRatio 2, the same CSS pixels)."""
+    GDK_SCALE=2 (devicePixelRatio 2, the same CSS pixels); webassembly=False
+    takes WebAssembly away (JavaScriptCore's option useWasm, through its
+    environment variable JSC_useWasm: MiniBrowser has no setting for it);
+    env adds variables to the browser's environment."""
 
-    def __init__(self, language, size=(1024, 768), scale=1):
+    def __init__(self, language, size=(1024, 768), scale=1, webassembly=True, env=None):
         self.language = language
         self.driver = None
         self._xvfb = None
@@ -251,8 +273,11 @@ class WebKitSession:
             reason = available()
             if reason:
                 raise RuntimeError(f"WebKitGTK: {reason}")
-            env = self._environment(language, size, scale)
-            self._start_webdriver(env)
+            environment = self._environment(language, size, scale)
+            if not webassembly:
+                environment["JSC_useWasm"] = "false"
+            environment.update(env or {})
+            self._start_webdriver(environment)
             options = webdriver.WebKitGTKOptions()
             options.binary_location = minibrowser()
             # WebKitWebDriver runs the binary with these arguments alone: the
@@ -393,6 +418,35 @@ class WebKitSession:
         """The lines kept since capture_console() or the last call."""
         return self.driver.execute_script(
             "const lines = window.__dmsconvConsole || []; window.__dmsconvConsole = []; return lines;")
+
+    def type_text(self, text):
+        """Types text into the focused element through WebDriver's actions,
+        which carry a character outside the BMP (an emoji) whole: an
+        element's send_keys splits it into two keys that type nothing.
+        Trusted keydown ('Unidentified') and beforeinput events, as send_keys."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(self.driver).send_keys(text).perform()
+
+    def set_clipboard(self, text, timeout=5.0):
+        """Puts text on the clipboard, for a Ctrl+V. navigator.clipboard's
+        writeText needs the user's gesture, which a script has not, even
+        right after a real click; so a button is added to the page for the
+        time of one real click, and its click handler writes. The click
+        moves the focus to that button (and passes any click handler of the
+        document's own): click the box to paste into afterwards."""
+        self.driver.execute_script(SET_CLIPBOARD, text)
+        try:
+            self.driver.find_element("id", "__dmsconvClipboard").click()
+            deadline = time.monotonic() + timeout
+            while True:
+                result = self.driver.execute_script("return window.__dmsconvClipboardResult;")
+                if result is not None or time.monotonic() > deadline:
+                    break
+                time.sleep(0.02)
+        finally:
+            self.driver.execute_script("const b = document.getElementById('__dmsconvClipboard'); if (b) b.remove();")
+        if result != "ok":
+            raise RuntimeError(f"clipboard not written: {result}")
 
     def log(self):
         """The driver's and the browser's whole output, for a failure's report."""

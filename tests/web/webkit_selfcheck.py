@@ -23,20 +23,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webkit_driver  # noqa: E402
 
 PAGE = """<!doctype html><html lang="el"><head><meta charset="utf-8"><title>selfcheck</title></head><body>
-<input id="t1"> <input id="t2"> <button id="b1">B1</button> <button id="copy">copy</button> <input id="t3">
+<input id="t1"> <input id="t2"> <button id="b1">B1</button> <input id="t3">
 <script>
 window.events = [];
 for (const type of ['click', 'keydown', 'beforeinput']) {
-  document.addEventListener(type, (e) => events.push({type, id: e.target.id, trusted: e.isTrusted, code: e.code}), true);
+  document.addEventListener(type,
+    (e) => events.push({type, id: e.target.id, trusted: e.isTrusted, code: e.code}), true);
 }
 window.clicks = 0;
 document.getElementById('b1').addEventListener('click', () => { clicks++; });
-// A page's button that puts a text on the clipboard: writeText needs the
-// user's gesture, which a real click is and a script is not.
-window.toCopy = ''; window.copied = null;
-document.getElementById('copy').addEventListener('click', () => {
-  navigator.clipboard.writeText(toCopy).then(() => { copied = 'ok'; }, (e) => { copied = String(e); });
-});
 </script></body></html>
 """
 
@@ -60,7 +55,6 @@ def serve(root):
 
 
 def checks(session, url, language, sep):
-    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
     d = session.driver
@@ -90,7 +84,10 @@ def checks(session, url, language, sep):
         # An element's send_keys splits a character outside the BMP into
         # two keys and types neither; the actions API types it whole.
         element("t2").click()
-        ActionChains(d).send_keys("1\U0001F6009").perform()
+        element("t2").send_keys("1\U0001F6009")
+        expect(element("t2").get_attribute("value"), "19", "an emoji through an element's send_keys (lost)")
+        js("document.getElementById('t2').value = '';")
+        session.type_text("1\U0001F6009")
         expect(element("t2").get_attribute("value"), "1\U0001F6009", "an emoji through actions")
 
     def keys():
@@ -99,7 +96,8 @@ def checks(session, url, language, sep):
         for chord in [(Keys.TAB,)] * 4 + [(Keys.SHIFT, Keys.TAB)]:
             d.switch_to.active_element.send_keys(*chord)
             seen.append(js("return document.activeElement.id;"))
-        expect(seen, ["t2", "b1", "copy", "t3", "copy"], "Tab and Shift+Tab")
+        # After the last control Tab goes round to the first, inside the view.
+        expect(seen, ["t2", "b1", "t3", "t1", "t3"], "Tab and Shift+Tab")
         js("clicks = 0; document.getElementById('b1').focus();")
         d.switch_to.active_element.send_keys(Keys.ENTER)
         d.switch_to.active_element.send_keys(Keys.SPACE)
@@ -110,12 +108,7 @@ def checks(session, url, language, sep):
         expect([e["code"] for e in events("keydown")], ["NumpadDecimal"], "the keypad's decimal key")
 
     def paste():
-        js("toCopy = arguments[0]; copied = null;", f"0{sep}25\n")
-        element("copy").click()
-        deadline = time.monotonic() + 5
-        while js("return copied;") is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        expect(js("return copied;"), "ok", "writeText in a real click's handler")
+        session.set_clipboard(f"0{sep}25\n")
         js("document.getElementById('t3').value = '';")
         element("t3").click()
         element("t3").send_keys(Keys.CONTROL, "v")

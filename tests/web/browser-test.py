@@ -380,6 +380,17 @@ def test_odd_languages(page, site: Site, sep: str):
         page.open(site.url + "index.html")
 
 
+def test_c_locale(page, site: Site, sep: str):
+    # A browser that really reports the C locale's "C" (WebKitGTK started
+    # under LANG=C.UTF-8): the page starts, with the full stop.
+    with page.under_c_locale():
+        page.open(site.url + "index.html")
+        expect(page.js("return navigator.languages.slice();"), ["C"], "the browser's language list")
+        page.set_values({"f": "0.5", "f2": ""})
+        page.element("Command2").click()
+        expect(page.values(["g", "h"]), ["0", "30"], "a conversion with the full stop")
+
+
 def test_no_webassembly(page, site: Site, sep: str, greek: bool):
     # Where WebAssembly is switched off (iOS Lockdown Mode, a policy): one
     # line in the page says so, in the language of the spoken texts, and the
@@ -501,6 +512,7 @@ def main() -> int:
             ("injected handler failure", test_injected_failure),
             ("installable", test_installable),
             ("odd language lists", lambda p, s: test_odd_languages(p, site, s)),
+            ("the C locale", lambda p, s: test_c_locale(p, site, s)),
             ("no WebAssembly", lambda p, s: test_no_webassembly(p, site, s, greek)),
             ("no request after load", lambda p, s: test_no_request_after_load(p, site, s)),
             ("reload offline", lambda p, s: test_offline_reload(p, site, s)),

@@ -230,6 +230,12 @@ class Page:
     def require_service_worker(self):
         pass
 
+    @contextlib.contextmanager
+    def under_c_locale(self):
+        """A second browser started under the C locale, as `d`."""
+        raise Skip("the engine reports a language tag under the C locale (en-US)")
+        yield
+
     def quit(self):
         with contextlib.suppress(Exception):
             self.d.quit()
@@ -378,6 +384,20 @@ class WebKitPage(Page):
     def require_service_worker(self):
         if not self.js("return 'serviceWorker' in navigator;"):
             raise Skip("MiniBrowser offers no service worker")
+
+    @contextlib.contextmanager
+    def under_c_locale(self):
+        # WebKitGTK takes its languages from the C library's locale, and
+        # under C.UTF-8 reports "C", which Intl rejects.
+        from webkit_driver import WebKitSession
+        session = WebKitSession("en-US", size=(1024, 768),
+                                env={"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LANGUAGE": ""})
+        normal, self.d = self.d, session.driver
+        try:
+            yield
+        finally:
+            self.d = normal
+            session.quit()
 
     def quit(self):
         self.session.quit()

@@ -15,7 +15,8 @@
 //  - the box never holds a line break;
 //  - a handler's write is kept whole, however long;
 //  - a user replacement keeps the text outside its range, puts in a prefix of
-//    the insertion's first line that ends at a character boundary, and is
+//    the insertion's first line, up to its first unpaired surrogate, that
+//    ends at a character boundary and holds no half of a character, and is
 //    refused (changing nothing) only when none of a non-empty insertion fits;
 //  - after a user replacement the box is within its limit, or, when a
 //    handler's write had left it over, no longer than before;
@@ -50,6 +51,18 @@ bool hasLineBreak(std::u16string_view text)
     return std::any_of(text.begin(), text.end(), logic::isLineBreak);
 }
 
+// The length of `text` up to its first surrogate that has no partner.
+std::size_t wholeLength(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1]))
+            ++i;
+        else if (isHigh(text[i]) || isLow(text[i]))
+            return i;
+    }
+    return text.size();
+}
+
 void checkUserReplacement(const std::u16string& before, std::size_t start, std::size_t end,
                           const std::u16string& inserted, int limit)
 {
@@ -58,7 +71,8 @@ void checkUserReplacement(const std::u16string& before, std::size_t start, std::
     const std::string detail = "limit " + std::to_string(limit) + ", [" + std::to_string(start) + ", "
                                + std::to_string(end) + ") of " + shown(before) + " by " + shown(inserted)
                                + " gave " + shown(after);
-    const std::u16string_view line = logic::firstLine(inserted);
+    std::u16string_view line = logic::firstLine(inserted);
+    line = line.substr(0, wholeLength(line));
     if (!changed) {
         FUZZ_REQUIRE(after == before, detail);
         FUZZ_REQUIRE(!inserted.empty(), detail);
@@ -72,6 +86,7 @@ void checkUserReplacement(const std::u16string& before, std::size_t start, std::
     FUZZ_REQUIRE(after.compare(after.size() - tail, std::u16string::npos, before, end) == 0, detail);
     const std::u16string_view put = std::u16string_view(after).substr(start, after.size() - start - tail);
     FUZZ_REQUIRE(line.substr(0, put.size()) == put, detail);
+    FUZZ_REQUIRE(wholeLength(put) == put.size(), detail);
     FUZZ_REQUIRE(put.empty() || put.size() == line.size() || !(isHigh(put.back()) && isLow(line[put.size()])),
                  detail);
     FUZZ_REQUIRE(!hasLineBreak(after), detail);

@@ -161,6 +161,29 @@ PieceText::Pieces PieceText::firstLine(const Pieces& pieces)
     return line;
 }
 
+PieceText::Pieces PieceText::wholeCharacters(const Pieces& pieces)
+{
+    qsizetype before = 0; // units in the pieces before the one at hand
+    qsizetype taken = 0;  // its first units, the partner of a pair begun in the last piece
+    for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+        const std::u16string_view units(
+            reinterpret_cast<const char16_t*>(piece->buffer->constData()) + piece->start + taken,
+            static_cast<std::size_t>(piece->length - taken));
+        const auto whole = static_cast<qsizetype>(logic::wholeCharacters(units).size());
+        const auto size = static_cast<qsizetype>(units.size());
+        // A high surrogate that ends the piece is whole when the next piece
+        // begins with its partner.
+        const auto next = std::next(piece);
+        const bool pairAcross = whole == size - 1 && QChar::isHighSurrogate(units.back()) && next != pieces.end()
+            && next->length > 0 && QChar::isLowSurrogate(next->buffer->at(next->start).unicode());
+        if (whole < size && !pairAcross)
+            return prefix(pieces, before + taken + whole);
+        before += piece->length;
+        taken = pairAcross ? 1 : 0;
+    }
+    return pieces;
+}
+
 PieceText::Pieces PieceText::prefix(const Pieces& pieces, qsizetype length)
 {
     Pieces taken;

@@ -49,6 +49,9 @@ public:
     static QString join(const Pieces& pieces);
     // The pieces up to the first line break in them (see logic/TextAdmission.h).
     static Pieces firstLine(const Pieces& pieces);
+    // The pieces up to their first surrogate without its partner (see
+    // logic/TextAdmission.h); a pair may straddle two pieces.
+    static Pieces wholeCharacters(const Pieces& pieces);
     // The pieces of the first `length` units of `pieces`.
     static Pieces prefix(const Pieces& pieces, qsizetype length);
     // Appends `next` to `pieces`, joining neighbouring ranges of one string.

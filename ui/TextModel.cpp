@@ -50,7 +50,7 @@ TextModel::Admission TextModel::admit(int start, int end, const PieceText::Piece
 {
     start = std::clamp(start, 0, length());
     end = std::clamp(end, start, length());
-    Admission admission{PieceText::firstLine(offered)};
+    Admission admission{PieceText::wholeCharacters(PieceText::firstLine(offered))};
     if (m_userLimit > 0) {
         // Only a box with a limit counts its text, which the limit keeps short.
         const QString current = m_text.toString();

@@ -22,6 +22,8 @@ private slots:
     void aWholeTextReadStaysAsReadAfterAnEdit();
     void firstLineOfPieces_data();
     void firstLineOfPieces();
+    void wholeCharactersOfPieces_data();
+    void wholeCharactersOfPieces();
 };
 
 void PieceTextTest::replacementsMatchAPlainString()
@@ -125,21 +127,59 @@ void PieceTextTest::firstLineOfPieces_data()
     row("none", "", "");
 }
 
-void PieceTextTest::firstLineOfPieces()
+// Pieces given as strings, "|" between them; each refers into a longer
+// string, as a text's pieces do.
+PieceText::Pieces piecesFrom(const QString& pieces)
 {
-    QFETCH(QString, pieces);
-    QFETCH(QString, expected);
     PieceText::Pieces held;
     if (!pieces.isEmpty()) {
         for (const QString& part : pieces.split(u'|')) {
-            // The pieces refer into a longer string, as a text's pieces do.
             const QString buffer = QStringLiteral("<<") + part + QStringLiteral(">>");
             PieceText::append(held, {std::make_shared<const QString>(buffer), 2, part.size()});
         }
     }
+    return held;
+}
+
+void PieceTextTest::firstLineOfPieces()
+{
+    QFETCH(QString, pieces);
+    QFETCH(QString, expected);
+    const PieceText::Pieces held = piecesFrom(pieces);
     const PieceText::Pieces line = PieceText::firstLine(held);
     QCOMPARE(PieceText::join(line), expected);
     QCOMPARE(PieceText::lengthOf(line), expected.size());
+}
+
+void PieceTextTest::wholeCharactersOfPieces_data()
+{
+    // H and L stand for the two halves of U+1F600.
+    QTest::addColumn<QString>("pieces");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const char* pieces, const char* expected) {
+        const auto halves = [](const char* text) {
+            return QString::fromUtf8(text).replace(u'H', QChar(0xD83D)).replace(u'L', QChar(0xDE00));
+        };
+        QTest::newRow(name) << halves(pieces) << halves(expected);
+    };
+    row("no surrogate", "12|34", "1234");
+    row("a pair inside a piece", "1HL|2", "1HL2");
+    row("a pair across two pieces", "1H|L2", "1HL2");
+    row("pairs of one-unit pieces", "H|L|H|L", "HLHL");
+    row("a lone first half ends it", "12|H3", "12");
+    row("a first half ending the last piece", "12|3H", "123");
+    row("a first half before another piece's digit", "1H|2", "1");
+    row("a lone second half ends it", "1|L2", "1");
+    row("reversed halves", "LH|L", "");
+}
+
+void PieceTextTest::wholeCharactersOfPieces()
+{
+    QFETCH(QString, pieces);
+    QFETCH(QString, expected);
+    const PieceText::Pieces whole = PieceText::wholeCharacters(piecesFrom(pieces));
+    QCOMPARE(PieceText::join(whole), expected);
+    QCOMPARE(PieceText::lengthOf(whole), expected.size());
 }
 
 QTEST_GUILESS_MAIN(PieceTextTest)

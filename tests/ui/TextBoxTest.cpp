@@ -348,6 +348,8 @@ void TextBoxTest::everyPathKeepsTheLimitAndTheFirstLine_data()
         {"a lone first half", 2, "1", 1, 0, kFirstHalf, "1"},
         {"a lone second half", 2, "1", 1, 0, kSecondHalf, "1"},
         {"an insertion ends before a lone half", 17, "", 0, 0, "12" + kFirstHalf + "34", "12"},
+        {"no limit: a lone first half", 0, "1", 1, 0, kFirstHalf, "1"},
+        {"no limit: an insertion ends before a lone half", 0, "", 0, 0, "12" + kSecondHalf + "34", "12"},
     };
     for (const auto& kind : kKinds) {
         for (const PathInfo& path : kPaths) {

@@ -406,7 +406,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool accepted = model.insert(at, at, copied);
             FUZZ_REQUIRE(accepted == reference.insert(at, at, copiedText), log + "\nown copy refused in one only");
             if (limit == 0)
-                FUZZ_REQUIRE(admission.whole == (logic::firstLine(copiedText).size() == copiedText.size()), log);
+                FUZZ_REQUIRE(admission.whole == (logic::admitted({}, 0, 0, copiedText, 0).size() == copiedText.size()),
+                             log);
             check("own copy");
             break;
         }

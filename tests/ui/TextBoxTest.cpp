@@ -386,6 +386,16 @@ void TextBoxTest::everyPathKeepsTheLimitAndTheFirstLine()
         && !clipboardWorks(how == Path::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard))
         QSKIP("the platform's clipboard does not hold text here; the other paths are checked");
 
+    if (usesClipboard(how) && hasSurrogate(inserted)) {
+        // A real clipboard (Wayland's) carries text as UTF-8, in which half a
+        // character becomes U+FFFD on the way: nothing half is left to refuse.
+        QClipboard* clipboard = QApplication::clipboard();
+        const QClipboard::Mode mode = how == Path::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard;
+        clipboard->setText(inserted, mode);
+        if (clipboard->text(mode) != inserted)
+            QSKIP("the platform's clipboard carries no half character");
+    }
+
     TextBox* box = openField(static_cast<Kind>(kind), limit, initial);
     QVERIFY(box != nullptr);
     if (selected > 0)

@@ -61,9 +61,9 @@ int main(int argc, char** argv)
     const long clicks = std::atol(argv[1]);
     const std::string_view example = argv[2];
     for (int arg = 3; arg < argc; ++arg) {
-        const std::string spec = argv[arg];
-        const std::size_t colon = spec.find(':');
-        const auto handler = static_cast<std::size_t>(std::stoul(spec.substr(0, colon)));
+        const std::string clickCase = argv[arg];
+        const std::size_t colon = clickCase.find(':');
+        const auto handler = static_cast<std::size_t>(std::stoul(clickCase.substr(0, colon)));
         if (handler >= logic::kHandlers.size()) {
             std::fprintf(stderr, "web-native-clicks: no handler %zu\n", handler);
             return 2;
@@ -71,9 +71,9 @@ int main(int argc, char** argv)
         std::optional<Field> refilled;
         std::u16string refill;
         if (colon != std::string::npos) {
-            const std::size_t second = spec.find(':', colon + 1);
-            refilled = static_cast<Field>(std::stoul(spec.substr(colon + 1, second - colon - 1)));
-            refill = widened(std::string_view(spec).substr(second + 1));
+            const std::size_t second = clickCase.find(':', colon + 1);
+            refilled = static_cast<Field>(std::stoul(clickCase.substr(colon + 1, second - colon - 1)));
+            refill = widened(std::string_view(clickCase).substr(second + 1));
         }
         logic::MemoryFields fields;
         logic::Form1 form(fields, u',');

@@ -184,7 +184,7 @@
     }
   }
 
-  const api = { load, decimalSeparator, languageTags };
+  const api = { load, decimalSeparator };
   if (typeof module === 'object' && module.exports)
     module.exports = api;
   else

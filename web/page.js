@@ -64,7 +64,7 @@
 
   // What each box held after the last change that passed the rule, for the
   // input paths that cannot be stopped beforehand (an input method's text,
-  // a script's or a keyboard's own insertion in some engines, and autofill).
+  // and in some engines autofill and a script's insertion).
   const accepted = new WeakMap();
   function remember(box) {
     accepted.set(box, box.value);
@@ -86,8 +86,6 @@
       return event.dataTransfer.getData('text/plain');
     return '';
   }
-
-  const lineBreak = /[\r\n\u2028\u2029]/;
 
   // Only the user's own input inserts text, never an event a script made up
   // (the page's own, or an extension's): such an event inserts nothing
@@ -154,16 +152,9 @@
       ++tail;
     if (tail > 0 && isLowSurrogate(after.charCodeAt(after.length - tail)))
       --tail;
-    let inserted = after.slice(start, after.length - tail);
-    // A text box turns a line break into a space (or drops it) on its way
-    // in, where no beforeinput came first (Firefox's own insertion of a
-    // script's or a keyboard's text): the event still carries the text as it
-    // was, and the rule takes its first line from that.
-    const offered = insertedText(event);
-    if (event.inputType && event.inputType.startsWith('insert') && lineBreak.test(offered))
-      inserted = offered;
+    const inserted = after.slice(start, after.length - tail);
     const admitted = module.admitted(Number(box.dataset.field), before, start, before.length - tail, inserted);
-    if (admitted !== after.slice(start, after.length - tail)) {
+    if (admitted !== inserted) {
       box.value = before.slice(0, start) + admitted + before.slice(before.length - tail);
       box.setSelectionRange(start + admitted.length, start + admitted.length);
     }

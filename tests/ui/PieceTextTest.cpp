@@ -110,14 +110,25 @@ void PieceTextTest::aWholeTextReadStaysAsReadAfterAnEdit()
     QCOMPARE(text.toString(), QStringLiteral("56789abcdefghij"));
 }
 
-void PieceTextTest::firstLineOfPieces_data()
+// A table of pieces, given as strings with "|" between them, and the text
+// expected of them; H and L stand for the two halves of U+1F600.
+void pieceColumns()
 {
-    // Pieces given as strings, "|" between them.
     QTest::addColumn<QString>("pieces");
     QTest::addColumn<QString>("expected");
-    const auto row = [](const char* name, const char* pieces, const char* expected) {
-        QTest::newRow(name) << QString::fromUtf8(pieces) << QString::fromUtf8(expected);
+}
+
+void row(const char* name, const char* pieces, const char* expected)
+{
+    const auto halves = [](const char* text) {
+        return QString::fromUtf8(text).replace(u'H', QChar(0xD83D)).replace(u'L', QChar(0xDE00));
     };
+    QTest::newRow(name) << halves(pieces) << halves(expected);
+}
+
+void PieceTextTest::firstLineOfPieces_data()
+{
+    pieceColumns();
     row("no break", "12|34|56", "123456");
     row("LF inside the second", "12|3\n4|56", "123");
     row("CR starting the second", "12|\r34", "12");
@@ -153,15 +164,7 @@ void PieceTextTest::firstLineOfPieces()
 
 void PieceTextTest::wholeCharactersOfPieces_data()
 {
-    // H and L stand for the two halves of U+1F600.
-    QTest::addColumn<QString>("pieces");
-    QTest::addColumn<QString>("expected");
-    const auto row = [](const char* name, const char* pieces, const char* expected) {
-        const auto halves = [](const char* text) {
-            return QString::fromUtf8(text).replace(u'H', QChar(0xD83D)).replace(u'L', QChar(0xDE00));
-        };
-        QTest::newRow(name) << halves(pieces) << halves(expected);
-    };
+    pieceColumns();
     row("no surrogate", "12|34", "1234");
     row("a pair inside a piece", "1HL|2", "1HL2");
     row("a pair across two pieces", "1H|L2", "1HL2");

@@ -490,46 +490,6 @@ class Element:
                  "}")
         self._driver.send_keys_to_active(*keys)
 
-    def clear(self):
-        self._js("const e = arguments[0]; e.value = '';"
-                 "e.dispatchEvent(new Event('input', {bubbles: true}));"
-                 "e.dispatchEvent(new Event('change', {bubbles: true}));")
-
-    def get_attribute(self, name: str):
-        """As Selenium's: the property where it is a plain value (booleans as
-        "true" or None), else the attribute."""
-        return self._js(
-            "const e = arguments[0], n = arguments[1], p = e[n];"
-            "if (typeof p === 'boolean') return p ? 'true' : null;"
-            "if (typeof p === 'string' || typeof p === 'number') return String(p);"
-            "return e.getAttribute(n);", name)
-
-    def get_dom_attribute(self, name: str):
-        return self._js("return arguments[0].getAttribute(arguments[1]);", name)
-
-    def get_property(self, name: str):
-        return self._js("return arguments[0][arguments[1]];", name)
-
-    @property
-    def tag_name(self):
-        return self._js("return arguments[0].localName;")
-
-    @property
-    def text(self):
-        return self._js("return arguments[0].innerText;")
-
-    def is_displayed(self):
-        return self._js("const r = arguments[0].getClientRects();"
-                        "return r.length > 0 && getComputedStyle(arguments[0]).visibility !== 'hidden';")
-
-    def is_enabled(self):
-        return self._js("return !arguments[0].disabled;")
-
-    @property
-    def rect(self):
-        return self._js("const r = arguments[0].getBoundingClientRect();"
-                        "return {x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height};")
-
 
 class FirefoxDriver:
     """Firefox ESR, headless, over WebDriver BiDi: a Selenium-like subset.
@@ -806,47 +766,13 @@ class FirefoxDriver:
         tree = self.command("browsingContext.getTree", {"root": self._context, "maxDepth": 0})
         return tree["contexts"][0]["url"]
 
-    @property
-    def title(self) -> str:
-        return self.execute_script("return document.title;")
-
-    @property
-    def page_source(self) -> str:
-        return self.execute_script("return document.documentElement.outerHTML;")
-
-    _LOCATORS = {
-        "id": "return document.getElementById(arguments[0]);",
-        "css selector": "return document.querySelector(arguments[0]);",
-        "name": "return document.getElementsByName(arguments[0])[0] || null;",
-        "tag name": "return document.getElementsByTagName(arguments[0])[0] || null;",
-        "class name": "return document.getElementsByClassName(arguments[0])[0] || null;",
-        "xpath": "return document.evaluate(arguments[0], document, null, "
-                 "XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;",
-    }
-
     def find_element(self, by: str, value: str) -> Element:
-        script = self._LOCATORS.get(by)
-        if script is None:
-            raise ValueError(f"find_element: unknown locator {by!r} (known: {', '.join(self._LOCATORS)})")
-        element = self.execute_script(script, value)
+        if by != "id":
+            raise ValueError(f"find_element: only by id, not {by!r}")
+        element = self.execute_script("return document.getElementById(arguments[0]);", value)
         if not isinstance(element, Element):
             raise NoSuchElementException(f"no element with {by} {value!r}", "no such element")
         return element
-
-    def find_elements(self, by: str, value: str) -> list:
-        scripts = {
-            "id": "return Array.from(document.querySelectorAll('[id=\"' + CSS.escape(arguments[0]) + '\"]'));",
-            "css selector": "return Array.from(document.querySelectorAll(arguments[0]));",
-            "name": "return Array.from(document.getElementsByName(arguments[0]));",
-            "tag name": "return Array.from(document.getElementsByTagName(arguments[0]));",
-            "class name": "return Array.from(document.getElementsByClassName(arguments[0]));",
-            "xpath": "const r = document.evaluate(arguments[0], document, null, "
-                     "XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);"
-                     "return Array.from({length: r.snapshotLength}, (_, i) => r.snapshotItem(i));",
-        }
-        if by not in scripts:
-            raise ValueError(f"find_elements: unknown locator {by!r}")
-        return self.execute_script(scripts[by], value)
 
     def perform_actions(self, sources: list, timeout: float | None = None):
         """input.performActions with these sources, then input.releaseActions."""
@@ -884,9 +810,6 @@ class FirefoxDriver:
         self.command("browsingContext.setViewport", {"context": self._context,
                                                      "viewport": {"width": int(width), "height": int(height)},
                                                      "devicePixelRatio": device_pixel_ratio})
-
-    def set_window_size(self, width: int, height: int):  # Selenium's name, as the viewport
-        self.set_viewport(width, height)
 
     def quit(self):
         """Closes the browser and ends its process group; never hangs."""

@@ -256,12 +256,10 @@ atexit.register(_quit_live_sessions)
 class WebKitSession:
     """MiniBrowser on a display of its own, in language, its viewport
     size[0] x size[1] CSS pixels; scale 2 runs the whole browser at
-    GDK_SCALE=2 (devicePixelRatio 2, the same CSS pixels); webassembly=False
-    takes WebAssembly away (JavaScriptCore's option useWasm, through its
-    environment variable JSC_useWasm: MiniBrowser has no setting for it);
-    env adds variables to the browser's environment."""
+    GDK_SCALE=2 (devicePixelRatio 2, the same CSS pixels); env adds
+    variables to the browser's environment."""
 
-    def __init__(self, language, size=(1024, 768), scale=1, webassembly=True, env=None):
+    def __init__(self, language, size=(1024, 768), scale=1, env=None):
         self.language = language
         self.driver = None
         self._xvfb = None
@@ -274,8 +272,6 @@ class WebKitSession:
             if reason:
                 raise RuntimeError(f"WebKitGTK: {reason}")
             environment = self._environment(language, size, scale)
-            if not webassembly:
-                environment["JSC_useWasm"] = "false"
             environment.update(env or {})
             self._start_webdriver(environment)
             options = webdriver.WebKitGTKOptions()

@@ -14,14 +14,39 @@ bool parse(std::string_view text, double& value)
     return ec == std::errc{} && ptr == text.data() + text.size();
 }
 
-// 15 significant digits, as the field texts carry.
+// 15 significant digits, as the field texts carry (%.15g), by the quickest
+// of the standard library's own ways that gives them:
+// - a whole number (degrees, minutes and whole seconds always are) is an
+//   integer's digits;
+// - otherwise the shortest text that reads back as the value, when it has at
+//   most 15 significant digits: a double lies within half its own spacing of
+//   that text, which is less than half the spacing of 15-digit decimals, so
+//   rounding the double to 15 digits gives that text too;
+// - only a value that needs 16 or 17 digits to read back is rounded to 15 by
+//   the precision form of std::to_chars, the slow one.
 void format(double value, Buffer& out)
 {
-    const auto res = std::to_chars(out.data(), out.data() + out.size() - 1, value,
-                                   std::chars_format::general, 15);
-    *res.ptr = '\0';
+    char* const first = out.data();
+    char* const last = out.data() + out.size() - 1;
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        *std::to_chars(first, last, static_cast<long long>(value)).ptr = '\0';
+        return;
+    }
+    const auto shortest = std::to_chars(first, last, value, std::chars_format::general);
+    int digits = 0;
+    bool leading = true;
+    for (const char* p = first; p != shortest.ptr && *p != 'e'; ++p) {
+        if (*p >= '1' && *p <= '9')
+            leading = false;
+        if (*p >= '0' && *p <= '9' && !leading)
+            ++digits;
+    }
+    if (digits <= 15) {
+        *shortest.ptr = '\0';
+        return;
+    }
+    *std::to_chars(first, last, value, std::chars_format::general, 15).ptr = '\0';
 }
-
 } // namespace
 
 bool bareDmsToDecimal(const std::array<std::string_view, 8>& texts, std::array<Buffer, 2>& out)

@@ -3,7 +3,8 @@
 
 // The least work a conversion click can do: the texts already in ASCII with
 // '.' as separator, parsed by std::from_chars, the same double arithmetic as
-// the handlers, and the results formatted by std::to_chars into fixed buffers.
+// the handlers, and the results formatted into fixed buffers by the quickest
+// of std::to_chars's forms that writes what %.15g would.
 // No field store, no UTF-16, no validation beyond what from_chars does. It is
 // the yardstick the handlers are measured against, not a conversion to use.
 

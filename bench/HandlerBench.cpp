@@ -321,7 +321,7 @@ int printSummary(const SummaryReporter& r)
         std::printf("  10 M / 1 k characters: %.0f times the time for %.0f times the text\n", large / small,
                     static_cast<double>(kLengths.back() / kLengths.front()));
     };
-    scale("Command2_Click with a long valid text in f (reads it three times, parses it twice):",
+    scale("Command2_Click with a long valid text in f (read once, parsed once):",
           "Command2_Click_LongTextInF");
     scale("Command1_Click with a long text in w (never read; released when the result replaces it;\n"
           "the click alone timed):",

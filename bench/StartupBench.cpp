@@ -7,8 +7,9 @@
 // resident memory, and the instructions executed up to that moment as counted
 // by callgrind (which, unlike times, hold still on a busy machine). Then the
 // ratios of the last program (the one measured) to each other program, and
-// whether the goals are met: the measured program within 1.05 times the
-// floor, the last program before it, in start-up and in peak memory.
+// whether the goals are met: the measured program within 1.02 times the
+// floor, the last program before it, to its first frame and in CPU time, and
+// within 1.05 times in peak memory.
 //
 //   startup_bench [--runs N] [--platform offscreen|xcb]... [--no-callgrind]
 //                 PLUGIN_DIR REFERENCE... FLOOR MEASURED
@@ -39,7 +40,10 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoal = 1.05;
+// The window may take 2 % more than the floor to its first frame and in CPU
+// time until idle, and 5 % more memory at its peak.
+constexpr double kTimeGoal = 1.02;
+constexpr double kMemoryGoal = 1.05;
 constexpr int kTimeoutMs = 20'000;
 // Under callgrind a program runs some fifty times slower.
 constexpr int kCallgrindTimeoutMs = 300'000;
@@ -385,17 +389,27 @@ int measurePlatform(const Options& options, const std::string& platform)
         std::printf("\n");
     }
 
-    const Figures& floor = figures[measured - 1];
+    // The goals, against the floor (the program before the measured one).
+    // Each ratio is the median of the runs' own ratios: the two programs of
+    // one run start next to each other, under the same load, so a change in
+    // the machine's load between runs moves both sides of a run alike.
+    const std::vector<Sample>& floorRuns = samples[measured - 1];
+    const std::vector<Sample>& measuredRuns = samples[measured];
     const std::string floorName = baseName(programs[measured - 1]);
     int missed = 0;
-    auto goal = [&](const char* what, double ratio) {
-        const bool met = ratio <= kGoal;
+    auto goal = [&](const char* what, double Sample::*figure, double limit) {
+        std::vector<double> ratios;
+        for (std::size_t run = 0; run < measuredRuns.size(); ++run)
+            ratios.push_back(measuredRuns[run].*figure / (floorRuns[run].*figure));
+        const double ratio = median(ratios);
+        const bool met = ratio <= limit;
         missed += met ? 0 : 1;
-        std::printf("  goal: %-11s <= %.2f x %s: %.3f  %s\n", what, kGoal, floorName.c_str(), ratio,
-                    met ? "MET" : "MISSED");
+        std::printf("  goal: %-11s <= %.2f x %s: %.3f (median of the runs' ratios)  %s\n", what, limit,
+                    floorName.c_str(), ratio, met ? "MET" : "MISSED");
     };
-    goal("first frame", m.frameMs / floor.frameMs);
-    goal("peak memory", m.peakMb / floor.peakMb);
+    goal("first frame", &Sample::frameMs, kTimeGoal);
+    goal("CPU time", &Sample::cpuMs, kTimeGoal);
+    goal("peak memory", &Sample::peakMb, kMemoryGoal);
     return missed;
 }
 

@@ -428,7 +428,14 @@ std::u16string NumberToText(double value, char16_t decimalSeparator)
         return u"0";
 
     std::array<char, 32> buf; // written up to length
-    const std::size_t length = writeFifteenDigits(value, buf.data());
+    std::size_t length = 0;
+    // A whole number of at most 15 digits (degrees, minutes and whole seconds
+    // always are) is written as it stands: no rounding and no exponent.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        length = static_cast<std::size_t>(
+            std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<std::int64_t>(value)).ptr - buf.data());
+    else
+        length = writeFifteenDigits(value, buf.data());
     // Built on the stack and copied once, so that a short text stays within
     // the string's own storage.
     std::array<char16_t, 32> out;

@@ -62,6 +62,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,11 +143,13 @@ bool isPasted(const QString& text, qsizetype size)
 // and so does the idle time. The window is renamed to a name the listener
 // waits for, which reaches it after every event sent before; it answers by
 // writing the file named DMSCONV_LISTENER_CAUGHT_UP, with the length of the
-// longest text a change event carried. Returns how long the wait took and
-// that length; without a listener, at once.
+// longest text a change event carried and the characters change events
+// carried since its previous answer. Returns how long the wait took and
+// those two; without a listener, at once.
 struct CaughtUp {
     qint64 waitedMs = 0;
     long long carried = -1;
+    long long carriedSince = -1;
 };
 
 CaughtUp waitForListener(QWidget* window)
@@ -172,7 +175,8 @@ CaughtUp waitForListener(QWidget* window)
         std::fprintf(stderr, "the screen reader's listener did not catch up within %d s\n", kTimeoutMs / 1000);
         std::exit(1);
     }
-    return CaughtUp{waited.elapsed(), answer.readAll().trimmed().toLongLong()};
+    const QList<QByteArray> figures = answer.readAll().simplified().split(' ');
+    return CaughtUp{waited.elapsed(), figures.value(0).toLongLong(), figures.value(1).toLongLong()};
 }
 
 int child(int argc, char** argv, qsizetype size, double idleSeconds)
@@ -204,12 +208,17 @@ int child(int argc, char** argv, qsizetype size, double idleSeconds)
 
     QElapsedTimer timer;
     // One step: `act`, then the repaint; its time goes out as "step NAME MS".
+    // With a screen reader listening, the characters the step's change
+    // events carried follow as "carried-by NAME N", once the listener has
+    // taken them (untimed).
     const auto step = [&](const char* name, const auto& act) {
         waitForListener(&window);
         timer.restart();
         act();
         const double ms = paintedAfter(&window, timer);
         std::printf("step %s %.3f\n", name, ms);
+        if (const CaughtUp after = waitForListener(&window); after.carriedSince >= 0)
+            std::printf("carried-by %s %lld\n", name, after.carriedSince);
     };
     const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& keyText = {}) {
         return [&, k, modifiers, keyText] { sendKey(w, k, modifiers, keyText); };
@@ -610,6 +619,7 @@ struct Result {
     std::vector<std::pair<std::string, std::string>> skipped; // step, why this platform cannot take it
     double idlePercent = 0, peakMb = 0, growthMb = 0;
     long long carried = -1; // the longest text a change event carried to a screen reader, when one listened
+    std::map<std::string, long long> carriedBy; // step: characters its change events carried, when one listened
     std::string notes;
 };
 
@@ -650,8 +660,11 @@ bool runChild(const char* self, long long size, double idleSeconds, Result& resu
         char name[128];
         double a = 0, b = 0;
         int reasonAt = 0;
+        long long count = 0;
         if (std::sscanf(line.c_str(), "step %127s %lf", name, &a) == 2)
             result.steps.emplace_back(name, a);
+        else if (std::sscanf(line.c_str(), "carried-by %127s %lld", name, &count) == 2)
+            result.carriedBy[name] = count;
         else if (std::sscanf(line.c_str(), "skip %127s %n", name, &reasonAt) == 1 && reasonAt > 0)
             result.skipped.emplace_back(name, line.substr(static_cast<std::size_t>(reasonAt)));
         else if (std::sscanf(line.c_str(), "idle %lf", &a) == 1)
@@ -675,6 +688,7 @@ const char* verdict(bool met)
 struct Goals {
     double stepMs;          // every step, from its event until painted
     double firstWholeReadMs; // the step kFirstWholeRead
+    double twoTextsMs;      // a step whose change events carry two whole texts
     double idlePercent;     // CPU per wall time, idle with the caret in w
     double peakMb;          // after the whole sequence
 };
@@ -691,17 +705,30 @@ constexpr const char* kFirstWholeRead = "a11y-textAtOffset-line";
 // With a screen reader listening over AT-SPI, each change event carries the
 // inserted or removed text, as its clients rely on, so an edit that puts in
 // or takes out the whole text costs sending 10 M characters over D-Bus, and
-// the bus and the listener hold copies of them until it has taken them.
+// the bus and the listener hold copies of them until it has taken them. A
+// step that takes one whole text out and puts another in (the undo of a
+// paste over the whole text) sends two such events, and may take twice as
+// long: which steps do is what the listener counted, not a list kept here.
 Goals goalsFor(bool screenReader)
 {
     if (screenReader)
-        return Goals{150, 150, 1.0, 500};
-    return Goals{50, 100, 1.0, 200};
+        return Goals{150, 150, 300, 1.0, 500};
+    return Goals{50, 100, 50, 1.0, 200};
 }
 
-double stepGoalMs(const Goals& goals, const std::string& step)
+// Whether a step's change events carried two whole texts of `size`
+// characters or more.
+bool carriedTwoTexts(const Result& result, const std::string& step)
 {
-    return step == kFirstWholeRead ? goals.firstWholeReadMs : goals.stepMs;
+    const auto it = result.carriedBy.find(step);
+    return it != result.carriedBy.end() && it->second >= 2 * result.size;
+}
+
+double stepGoalMs(const Goals& goals, const Result& result, const std::string& step)
+{
+    if (step == kFirstWholeRead)
+        return goals.firstWholeReadMs;
+    return carriedTwoTexts(result, step) ? goals.twoTextsMs : goals.stepMs;
 }
 
 } // namespace
@@ -742,8 +769,13 @@ int main(int argc, char** argv)
     std::printf("\n%-30s", "ms until painted");
     for (const Result& r : results)
         std::printf(" %12lld", r.size);
-    std::printf("\n");
     const Result& largest = results.back();
+    // With a screen reader: the characters each step's change events carried
+    // at the largest size.
+    const bool counted = !largest.carriedBy.empty();
+    if (counted)
+        std::printf(" %12s", "carried");
+    std::printf("\n");
     const Goals goals = goalsFor(screenReader);
     bool allSteps = true;
     for (const auto& [name, ignored] : largest.steps) {
@@ -764,12 +796,21 @@ int main(int argc, char** argv)
             if (n == name)
                 ms = v;
         }
-        const double goalMs = stepGoalMs(goals, name);
+        if (counted) {
+            const auto carried = largest.carriedBy.find(name);
+            if (carried == largest.carriedBy.end())
+                std::printf(" %12s", "-");
+            else
+                std::printf(" %12lld", carried->second);
+        }
+        const double goalMs = stepGoalMs(goals, largest, name);
         const bool met = ms <= goalMs;
         allSteps = allSteps && met;
         std::printf("  %s", verdict(met));
-        if (goalMs != goals.stepMs)
+        if (name == kFirstWholeRead)
             std::printf(" (goal %.0f ms: the first read of the whole text after an edit)", goalMs);
+        else if (goalMs != goals.stepMs)
+            std::printf(" (goal %.0f ms: its events carried two whole texts)", goalMs);
         std::printf("\n");
     }
     for (const auto& [name, why] : largest.skipped)
@@ -790,9 +831,11 @@ int main(int argc, char** argv)
     }
 
     if (largest.size == 10'000'000) {
-        std::printf("\n10 M: every step above within %.0f ms (%s within %.0f ms): %s\n", goals.stepMs,
-                    kFirstWholeRead, stepGoalMs(goals, kFirstWholeRead),
-                    verdict(allSteps && !largest.steps.empty()));
+        std::printf("\n10 M: every step above within %.0f ms (%s within %.0f ms", goals.stepMs, kFirstWholeRead,
+                    goals.firstWholeReadMs);
+        if (screenReader)
+            std::printf(", a step whose events carried two whole texts within %.0f ms", goals.twoTextsMs);
+        std::printf("): %s\n", verdict(allSteps && !largest.steps.empty()));
         if (!largest.skipped.empty())
             std::printf("10 M: %zu step(s) not measured on this platform (listed above); the X11 run measures them\n",
                         largest.skipped.size());

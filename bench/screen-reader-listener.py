@@ -9,7 +9,8 @@ that text followed by "#" and anything, every event the application sent
 before has been taken (the bus delivers one sender's signals in order), and
 the listener writes the file CAUGHT_UP, in one step, with the length of the
 longest text a text-changed event carried, as screen readers read it from
-the event."""
+the event, and the characters that text-changed events carried since its
+previous answer."""
 
 import os
 import sys
@@ -34,14 +35,17 @@ def touch(path, text=""):
 
 def main():
     longest_change = [0]
+    since_answer = [0]
 
     def on_event(event):
         if event.type.startswith("object:text-changed") and isinstance(event.any_data, str):
             longest_change[0] = max(longest_change[0], len(event.any_data))
+            since_answer[0] += len(event.any_data)
 
     def on_renamed(event):
         if event.source is not None and event.source.name.startswith(caught_up + "#"):
-            touch(caught_up, f"{longest_change[0]}\n")
+            touch(caught_up, f"{longest_change[0]} {since_answer[0]}\n")
+            since_answer[0] = 0
 
     for name in EVENTS:
         pyatspi.Registry.registerEventListener(on_event, name)

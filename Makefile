@@ -24,12 +24,17 @@ WEB_OUT    := build-web
 TEST_WERROR ?= ON
 WERROR ?=
 # $(call configure,PRESET,FOLDER): configures FOLDER from PRESET when it has
-# no CMake cache yet, and again when WERROR asks for the other setting.
-configure = @if [ ! -f $(2)/CMakeCache.txt ] || \
+# no CMake cache yet, when CMakePresets.json has changed since it was last
+# configured from it (FOLDER/preset.stamp; CMake leaves an unchanged cache
+# untouched), and when WERROR asks for the other setting.
+configure = @if [ ! -f $(2)/CMakeCache.txt ] || [ ! CMakePresets.json -ot $(2)/preset.stamp ] || \
   { [ -n "$(WERROR)" ] && ! grep -qx 'DMSCONV_WERROR:BOOL=$(WERROR)' $(2)/CMakeCache.txt; }; then \
-  cmake --preset $(1) -DDMSCONV_WERROR:BOOL=$(or $(WERROR),OFF); fi
+  cmake --preset $(1) -DDMSCONV_WERROR:BOOL=$(or $(WERROR),OFF) && touch $(2)/preset.stamp; fi
+# A make started by a target that has done the set-up (deps) skips it: the
+# set-up runs once per command.
+SUBMAKE = $(MAKE) --no-print-directory DMSCONV_DEPS_DONE=1
 # $(call sub_make,TARGET): one step of `make test`.
-sub_make = @$(MAKE) --no-print-directory $(1) WERROR=$(TEST_WERROR)
+sub_make = @$(SUBMAKE) $(1) WERROR=$(TEST_WERROR)
 
 .PHONY: all deps build run test clean
 all: build
@@ -42,7 +47,9 @@ OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-deb
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 deps:
+ifndef DMSCONV_DEPS_DONE
 	@tools/install-deps.sh $(PACKAGE_LISTS)
+endif
 
 # ---- The program
 build: deps
@@ -98,7 +105,7 @@ fuzz: deps
 bench: deps windows-bench-build
 	$(call configure,bench,$(BENCH_BUILD))
 	@status=0; cmake --build --preset bench -j $(JOBS) || status=1; \
-	  $(MAKE) --no-print-directory web-bench || status=1; exit $$status
+	  $(SUBMAKE) web-bench || status=1; exit $$status
 
 # ---- The Debian package, in Release, hardened with the release's
 # dpkg-buildflags. Its file name is CMake's (build-pkg/deb-file-name).
@@ -163,18 +170,18 @@ windows: windows-exe
 # The first test makes the Wine prefix (tests/win32/run-in-wine.sh).
 windows-test: deps
 	$(call win_skip,windows-test,$(WIN_BUILD_TOOLS), \
-	  $(MAKE) --no-print-directory windows-exe && \
+	  $(SUBMAKE) windows-exe && \
 	  cmake --build --preset windows -j $(JOBS) && ctest --preset windows)
 
 windows-installer-test: deps
 	$(call win_skip,windows-installer-test,$(WIN_PACKAGE_TOOLS), \
-	  $(MAKE) --no-print-directory windows && \
+	  $(SUBMAKE) windows && \
 	  tests/packaging/windows-installer.sh $(WIN_SETUP) $(WIN_BUILD)/wineprefix)
 
 # bench/CMakeLists.txt runs bench/win32/run-startup-bench.sh on what this builds.
 windows-bench-build: deps
 	$(call win_skip,windows-bench-build,$(WIN_BUILD_TOOLS), \
-	  $(MAKE) --no-print-directory windows-exe && \
+	  $(SUBMAKE) windows-exe && \
 	  cmake --build --preset windows --target minimal_window native_controls_window startup_bench_win32 frameprobe -j $(JOBS))
 
 # The picture of the Windows window under Wine (docs/dmsconv-windows.png is a
@@ -214,7 +221,7 @@ web-npm: deps
 	@command -v npm >/dev/null || tools/install-deps.sh tools/debian-packages-web-npm.txt
 
 web-test: deps
-	$(call web_skip,web-test,$(MAKE) --no-print-directory web web-npm && ctest --preset web)
+	$(call web_skip,web-test,$(SUBMAKE) web web-npm && ctest --preset web)
 
 serve-web: web
 	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -229,7 +236,7 @@ WEB_LOAD_RUNS ?= 20
 web-bench: deps
 	@missing="$(call win_missing,$(WEB_TOOLS))"; \
 	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web.txt)"; exit 2; fi
-	$(MAKE) --no-print-directory web
+	$(SUBMAKE) web
 	cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS)
 	bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS)
 

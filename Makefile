@@ -142,7 +142,7 @@ screenshot: build
 # start-up under Wine. The pictures are decoded by the host build's
 # embed-picture. Each step is skipped, with one line, where a tool is
 # missing (tools/debian-packages-windows*.txt could not be installed).
-WIN_VERSION := $(shell sed -n 's/^project(dmsconv VERSION \([0-9.]*\).*)$$/\1/p' CMakeLists.txt)
+WIN_VERSION := $(shell cat VERSION)
 WIN_SETUP := $(WIN_BUILD)/dmsconv-$(WIN_VERSION)-setup.exe
 WIN_BUILD_TOOLS := x86_64-w64-mingw32-g++-posix wine wineserver Xvfb
 WIN_PACKAGE_TOOLS := $(WIN_BUILD_TOOLS) makensis zip unzip xdotool

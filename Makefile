@@ -33,8 +33,9 @@ configure = @if [ ! -f $(2)/CMakeCache.txt ] || [ ! CMakePresets.json -ot $(2)/p
 # A make started by a target that has done the set-up (deps) skips it: the
 # set-up runs once per command.
 SUBMAKE = $(MAKE) --no-print-directory DMSCONV_DEPS_DONE=1
-# $(call sub_make,TARGET): one step of `make test`.
-sub_make = @$(SUBMAKE) $(1) WERROR=$(TEST_WERROR)
+# $(call sub_make,TARGET): one step of `make test`, and the time it took.
+sub_make = @start=$$(date +%s); $(SUBMAKE) $(1) WERROR=$(TEST_WERROR); status=$$?; \
+  echo "make test: $(firstword $(1)) took $$(($$(date +%s) - start)) s"; exit $$status
 
 .PHONY: all deps build run test clean
 all: build
@@ -75,7 +76,16 @@ test: deps
 	$(call sub_make,windows-test)
 	$(call sub_make,windows-installer-test)
 	$(call sub_make,web-test)
-	ctest --preset default -j $(JOBS)
+	@start=$$(date +%s); ctest --preset default -j $(JOBS); status=$$?; \
+	  echo "make test: the full suite of $(BUILD) took $$(($$(date +%s) - start)) s"; exit $$status
+
+# The inner loop of a change to the logic, the layout table or the Qt
+# window: builds build/ and runs the logic and layout tests and the window's
+# offscreen tests (the check test preset), without the display servers, the
+# screen reader, the package, the other builds and the browsers.
+.PHONY: check
+check: build
+	ctest --preset check -j $(JOBS)
 
 # The logic, the window and their tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (g++), run offscreen; the tests that need a

@@ -114,11 +114,7 @@ void FieldEdit::pasteFrom(QClipboard::Mode mode)
 void FieldEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes the selection where the desktop has one.
-        const bool selection = event->key() == Qt::Key_Insert
-                               && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                               && QGuiApplication::clipboard()->supportsSelection();
-        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        pasteFrom(pasteSource(event));
         event->accept();
         return;
     }
@@ -150,7 +146,7 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent* event)
     // A middle click pastes the desktop's selection where there is one, at
     // the cursor, which the press has already moved to the click.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!QLineEdit::isReadOnly() && rect().contains(event->position().toPoint())) {
+        if (pastesSelection(event, this) && !QLineEdit::isReadOnly()) {
             QLineEdit::deselect();
             pasteFrom(QClipboard::Selection);
         }

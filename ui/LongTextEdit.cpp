@@ -111,13 +111,7 @@ const LongTextEdit::KeyBinding* LongTextEdit::bindingFor(const QKeyEvent* event)
     };
     static constexpr auto undo = [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.undo(); }); };
     static constexpr auto redo = [](Box& box, const QKeyEvent&) { edit(box, [](TextModel& m) { m.redo(); }); };
-    static constexpr auto paste = [](Box& box, const QKeyEvent& event) {
-        // Ctrl+Shift+Insert pastes the selection where the desktop has one.
-        const bool selection = event.key() == Qt::Key_Insert
-                               && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                               && QGuiApplication::clipboard()->supportsSelection();
-        box.pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
-    };
+    static constexpr auto paste = [](Box& box, const QKeyEvent& event) { box.pasteFrom(pasteSource(&event)); };
     // Forwards by a whole character (grapheme cluster).
     static constexpr auto deleteCharacter = [](Box& box, const QKeyEvent&) {
         edit(box, [](TextModel& m) { m.removeSelectionOr(m.cursor(), nextCharacter(m), Merge::Deleting); });
@@ -744,8 +738,7 @@ void LongTextEdit::mouseReleaseEvent(QMouseEvent* event)
         m_selecting = false;
         if (hasSelectedText() && clipboard->supportsSelection())
             clipboard->setMimeData(selectionData(), QClipboard::Selection);
-    } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()
-               && rect().contains(event->position().toPoint())) {
+    } else if (pastesSelection(event, this) && !isReadOnly()) {
         // The desktop's selection goes in at the click, where the press put
         // the cursor.
         pasteFrom(QClipboard::Selection);

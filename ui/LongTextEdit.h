@@ -146,9 +146,6 @@ private:
 
     // The selection for the clipboard or a drag, joined only when pasted.
     QMimeData* selectionData() const;
-    // What `data` offers goes in over [start, end), or nothing when it
-    // offers no text; `whole` tells whether all of it went in.
-    bool insertOffered(int start, int end, const QMimeData* data, bool* whole = nullptr);
     void restartBlink();
     void startDrag();
 

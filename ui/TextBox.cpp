@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QObject>
 #include <QStyleHints>
 #include <QWidget>
@@ -82,6 +83,20 @@ bool isKeypadDecimalKey(const QKeyEvent* event)
     return (modifiers & Qt::KeypadModifier)
            && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
            && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+}
+
+QClipboard::Mode pasteSource(const QKeyEvent* event)
+{
+    const bool selection = event->key() == Qt::Key_Insert
+                           && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                           && QGuiApplication::clipboard()->supportsSelection();
+    return selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+bool pastesSelection(const QMouseEvent* event, const QWidget* widget)
+{
+    return event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+           && widget->rect().contains(event->position().toPoint());
 }
 
 } // namespace ui

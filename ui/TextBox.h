@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QChar>
+#include <QClipboard>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringView>
 
 class QKeyEvent;
+class QMouseEvent;
 class QMenu;
 class QObject;
 class QWidget;
@@ -96,5 +98,12 @@ QMenu* createContextMenu(TextBox& box);
 // Whether a key press is the numeric keypad's decimal key, which types the
 // locale's decimal separator rather than the character it is engraved with.
 bool isKeypadDecimalKey(const QKeyEvent* event);
+
+// The two ways to paste the desktop's selection (where it has one, as X11
+// does) rather than the clipboard, which both kinds of box honour alike:
+// - Ctrl+Shift+Insert; any other paste key takes the clipboard;
+QClipboard::Mode pasteSource(const QKeyEvent* event);
+// - a middle click released inside the widget.
+bool pastesSelection(const QMouseEvent* event, const QWidget* widget);
 
 } // namespace ui

@@ -22,7 +22,8 @@ The server sends the text files and the module gzip-compressed, as common
 static hosts do. Two profiles: the desktop (no throttling) and a phone
 (Chromium's processor throttled 4 times, and the network at 150 ms latency,
 1.6 Mbit/s down and 750 kbit/s up). In each profile the floor and both forms
-are loaded in turn, the order turning every round, with the browser's cache
+are loaded in turn (the profile set once for all of them), the order
+turning every round, with the browser's cache
 and the service worker bypassed; one round warms the browser up and is not
 counted; medians of RUNS rounds. The bytes each load transferred (on the
 wire, and decoded) are printed beside the floor's.
@@ -93,6 +94,7 @@ const done = arguments[arguments.length - 1];
 const convert = arguments[0];
 const paint = () => (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime;
 const navigation = () => performance.getEntriesByType('navigation')[0];
+const last = () => Math.max(...[navigation(), ...performance.getEntriesByType('resource')].map((e) => e.responseEnd));
 const bytes = () => {
   const sum = [0, 0, 0];
   for (const entry of [navigation(), ...performance.getEntriesByType('resource')]) {
@@ -103,14 +105,14 @@ const bytes = () => {
   return sum;
 };
 const finish = () => {
-  if (!convert) { done({paint: paint(), bytes: bytes()}); return; }
+  if (!convert) { done({paint: paint(), bytes: bytes(), last: last()}); return; }
   const boxes = {a: '23', b: '30', c: '15', d: '0', a2: '38', b2: '0', c2: '0', d2: '0'};
   for (const [id, text] of Object.entries(boxes)) document.getElementById(id).value = text;
   const start = performance.now();
   document.getElementById('Command1').click();
   const click = performance.now() - start;
   if (document.getElementById('e').value === '') { done(null); return; }
-  done({paint: paint(), click: Math.max(paint(), window.__readyAt) + click, bytes: bytes()});
+  done({paint: paint(), click: Math.max(paint(), window.__readyAt) + click, bytes: bytes(), last: last()});
 };
 const wait = () => (paint() !== undefined && (!convert || window.__readyAt !== undefined)
                     && navigation().loadEventEnd > 0) ? finish() : setTimeout(wait, 5);
@@ -213,19 +215,23 @@ def main() -> int:
             base = f"http://127.0.0.1:{server.server_port}/"
             order = list(pages)
             for profile, settings in PROFILES.items():
+                apply_profile(driver, settings)
                 for run in range(runs + 1):
                     for name in order[run % len(order):] + order[:run % len(order)]:
                         driver.get("about:blank")
-                        apply_profile(driver, settings)
                         driver.get(base + pages[name])
                         result = driver.execute_async_script(MEASURE, name != "the floor")
-                        apply_profile(driver, PROFILES["desktop"])
                         if result is None:
                             print(f"web load: {name} ({pages[name]}): the click did not convert")
+                            return 2
+                        # A throttled link cannot have delivered the bytes sooner than its throughput allows.
+                        if settings["down"] > 0 and result["last"] < 0.9 * 1000 * result["bytes"][0] / settings["down"]:
+                            print(f"web load: {profile}: the network's emulation did not hold for {pages[name]}")
                             return 2
                         if run > 0:  # the first round warms the browser up
                             figures[(profile, name)].append(result)
                             transferred[name] = result["bytes"]
+                apply_profile(driver, PROFILES["desktop"])
         except Exception as error:  # pylint: disable=broad-except
             print(f"web load: could not measure: {error}")
             return 2

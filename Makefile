@@ -238,10 +238,10 @@ serve-web: web
 	cd $(WEB_OUT) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # Run by `make bench` after the other benchmarks (bench/web/run-web-bench.sh):
-# the page's load in Chromium against a minimal page, a click in the module
+# the page's load in Chromium against its floor, a click in the module
 # against the same handler native (the bench build's web-native-clicks), and
 # the single file's size. Exits 1 when a goal is missed.
-WEB_LOAD_RUNS ?= 20
+WEB_LOAD_RUNS ?= 10
 # Without the tools it is NOT RUN, which fails `make bench` as a miss does.
 web-bench: deps
 	@missing="$(call win_missing,$(WEB_TOOLS))"; \

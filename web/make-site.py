@@ -10,7 +10,8 @@
    in base64: base64 of the raw module compresses poorly), the
    scripts, the style sheet, the pictures and the icons the page links
    (data URLs) inlined, under a policy of its own that allows those inlined
-   parts and nothing else. It has no manifest, so iOS's apple-touch-icon is
+   parts and nothing else. The style sheet's pictures come last, after the
+   controls and the module, in a style sheet of their own. It has no manifest, so iOS's apple-touch-icon is
    its only home-screen icon.
 
     make-site.py --make-page PROGRAM --module dmsconv.wasm --version VERSION
@@ -23,6 +24,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,21 +52,38 @@ def source_hash(text: str) -> str:
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
 
+def late_pictures(css: str, out: str) -> tuple[str, str]:
+    """The style sheet with its pictures taken out, and a second one that
+    puts them back as data URLs. The single file carries the second at its
+    end, after the controls and the module: on a slow link the window is
+    painted, and its module arrives, before the pictures' bytes do."""
+    rules = []
+    for name, mime in PICTURES.items():
+        reference = f'url("{name}")'
+        # Each rule whose background shorthand names the picture: there the
+        # shorthand keeps its other parts, and `none` stands in.
+        selectors = re.findall(r"([^{}]+)\{[^{}]*\bbackground:[^;{}]*" + re.escape(reference), css)
+        if len(selectors) != css.count(reference):
+            raise SystemExit(f"make-site.py: {name} is not only in background shorthands of the style sheet")
+        for selector in selectors:
+            rules.append(f'{selector.strip()} {{ background-image: url("{data_url(os.path.join(out, name), mime)}"); }}')
+        css = css.replace(reference, "none")
+    return css, "\n".join(rules)
+
+
 def single_file(out: str) -> str:
     def read(name: str) -> str:
         with open(os.path.join(out, name), encoding="utf-8") as f:
             return f.read()
 
     page = read("index.html")
-    css = read("dmsconv.css")
-    for name, mime in PICTURES.items():
-        css = css.replace(f'url("{name}")', f'url("{data_url(os.path.join(out, name), mime)}")')
+    css, pictures = late_pictures(read("dmsconv.css"), out)
     with open(os.path.join(out, "dmsconv.wasm"), "rb") as f:
         module = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode("ascii")
     loader = read("dmsconv.js")
     wiring = read("page.js")
     policy = (f"default-src 'none'; script-src {source_hash(loader)} {source_hash(wiring)} 'wasm-unsafe-eval'; "
-              f"style-src {source_hash(css)}; img-src data:; base-uri 'none'; form-action 'none'")
+              f"style-src {source_hash(css)} {source_hash(pictures)}; img-src data:; base-uri 'none'; form-action 'none'")
     page = replace_once(page, SITE_POLICY, policy)
     page = replace_once(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
                         f'<link rel="icon" href="{data_url(os.path.join(out, "icon.svg"), "image/svg+xml")}">')
@@ -82,7 +101,7 @@ def single_file(out: str) -> str:
     page = replace_once(page, "</main>\n",
                         "</main>\n"
                         f'<script type="application/octet-stream" id="dmsconv-module">{module}</script>\n'
-                        f"<script>{loader}</script>\n<script>{wiring}</script>\n")
+                        f"<script>{loader}</script>\n<script>{wiring}</script>\n<style>{pictures}</style>\n")
     return page
 
 

@@ -18,10 +18,11 @@ held to a display's refresh here (--disable-frame-rate-limit,
 --disable-gpu-vsync): on a screen the next frame waits a further 0 to 16.7
 ms for the refresh, at random and the same for both pages, which would
 drown the difference sought; without it the frame starts as soon as the
-click's work lets it. Before every click the boxes get the example again, so that every
-click of a button does the same work. The two pages alternate in ROUNDS
-rounds of CLICKS clicks per button, each page loaded again for each
-round; medians per button, MET or MISSED
+click's work lets it. Before every click the boxes get the example again,
+and the frame that shows it is let finish, so that every click of a button
+does the same work from an idle page. The two pages alternate in ROUNDS
+rounds of CLICKS clicks per button, each page loaded again for each round
+and going first in every other one; medians per button, MET or MISSED
 against at most 1.05 times the floor. Exits 1 when a goal is missed, 2 when
 nothing could be measured.
 
@@ -37,7 +38,9 @@ import statistics
 import sys
 import tempfile
 import threading
+import urllib.request
 
+import websocket
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
@@ -56,30 +59,26 @@ const boxes = [];
 for (const box of document.querySelectorAll('input[data-field]')) boxes[Number(box.dataset.field)] = box;
 """
 
-# Gives the boxes the example, and notes the time from the next click event
-# to the next frame; `window.__click` holds it, with every box's text after
-# the click.
-ARM = BOXES + """
-arguments[0].forEach((text, field) => { boxes[field].value = text; });
-window.__click = null;
-window.addEventListener('click', (event) => {
-  const start = event.timeStamp;
-  requestAnimationFrame(() => {
-    window.__click = {ms: performance.now() - start, texts: boxes.map((box) => box.value)};
-  });
-}, {capture: true, once: true});
-const box = document.getElementById(arguments[1]).getBoundingClientRect();
+# Gives the boxes the example (EXAMPLE_JSON), and arranges for
+# `window.__click` to settle with the time from the next click event to the
+# next frame and every box's text then; returns BUTTON's centre, once the
+# frame that shows the example is done, so that each click starts from an
+# idle page, as a user's does.
+ARM = """(async () => {""" + BOXES + """
+EXAMPLE_JSON.forEach((text, field) => { boxes[field].value = text; });
+window.__click = new Promise((settle) => {
+  window.addEventListener('click', (event) => {
+    const start = event.timeStamp;
+    requestAnimationFrame(() => settle({ms: performance.now() - start, texts: boxes.map((box) => box.value)}));
+  }, {capture: true, once: true});
+});
+const box = document.getElementById(BUTTON).getBoundingClientRect();
+await new Promise((settle) => requestAnimationFrame(() => setTimeout(settle)));
 return [box.left + box.width / 2, box.top + box.height / 2];
-"""
-
-WAIT = """
-const done = arguments[arguments.length - 1];
-const wait = () => (window.__click ? done(window.__click) : setTimeout(wait, 1));
-wait();
-"""
+})()"""
 
 # Notes every text a script puts into a box from here on, in order.
-CAPTURE = BOXES + """
+CAPTURE = """(() => {""" + BOXES + """
 window.__writes = [];
 const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
 boxes.forEach((box, field) => Object.defineProperty(box, 'value', {
@@ -87,18 +86,20 @@ boxes.forEach((box, field) => Object.defineProperty(box, 'value', {
   get() { return value.get.call(this); },
   set(text) { window.__writes.push([field, String(text)]); value.set.call(this, text); },
 }));
-"""
+})()"""
 
-CAPTURED = BOXES + """
+CAPTURED = """(() => {""" + BOXES + """
 for (const box of boxes) delete box.value;
 return window.__writes;
-"""
+})()"""
 
-READY = """
-const done = arguments[arguments.length - 1];
-const wait = () => (document.documentElement.dataset.ready === 'true' ? done(true) : setTimeout(wait, 5));
-wait();
-"""
+# Settles once the page is ready for clicks, and then quiet for a while: the
+# site's page registers its service worker and the engine compiles the
+# module further in the background after it is ready.
+READY = """new Promise((settle) => {
+  const wait = () => (document.documentElement.dataset.ready === 'true' ? setTimeout(settle, 300) : setTimeout(wait, 5));
+  wait();
+})"""
 
 # The floor's buttons: each writes its texts, from a table, into the boxes.
 # A file of its own, as the page's content security policy runs no inline
@@ -127,23 +128,58 @@ def floor_page(page: str) -> str:
     return page.replace("</head>", '<script src="floor.js" defer></script>\n</head>', 1)
 
 
-def click(driver, button: str, before_click: str = "") -> dict:
+class DevTools:
+    """The page's DevTools protocol, over a connection of this script's own
+    (beside ChromeDriver's): a command is a millisecond or so, a tenth of
+    what it takes through WebDriver, so that many clicks fit in a short run."""
+
+    def __init__(self, debugger_address: str):
+        with urllib.request.urlopen(f"http://{debugger_address}/json/list") as reply:
+            page = next(t for t in json.load(reply) if t["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], suppress_origin=True)
+        self.last = 0
+
+    def send(self, method: str, **params) -> int:
+        self.last += 1
+        self.socket.send(json.dumps({"id": self.last, "method": method, "params": params}))
+        return self.last
+
+    def reply(self, command: int) -> dict:
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == command:
+                if "error" in message:
+                    raise RuntimeError(f"{message['error']}")
+                return message["result"]
+
+    def evaluate(self, expression: str):
+        result = self.reply(self.send("Runtime.evaluate", expression=expression, awaitPromise=True,
+                                      returnByValue=True))
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"].get("exception", {}).get("description", "script failed"))
+        return result["result"].get("value")
+
+    def close(self):
+        self.socket.close()
+
+
+def click(tools: DevTools, button: str, before_click: str = "") -> dict:
     """One trusted click of `button` on the example: the time to the next
     frame, and the boxes' texts then. `before_click` runs once the boxes
     hold the example."""
-    x, y = driver.execute_script(ARM, EXAMPLE, button)
+    x, y = tools.evaluate(ARM.replace("EXAMPLE_JSON", json.dumps(EXAMPLE)).replace("BUTTON", json.dumps(button)))
     if before_click:
-        driver.execute_script(before_click)
-    for kind in ("mousePressed", "mouseReleased"):
-        driver.execute_cdp_cmd("Input.dispatchMouseEvent",
-                               {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
-    return driver.execute_async_script(WAIT)
+        tools.evaluate(before_click)
+    for command in [tools.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+                    for kind in ("mousePressed", "mouseReleased")]:
+        tools.reply(command)
+    return tools.evaluate("window.__click")
 
 
 def main() -> int:
     site = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 6
-    clicks = int(sys.argv[3]) if len(sys.argv) > 3 else 6
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 8
+    clicks = int(sys.argv[3]) if len(sys.argv) > 3 else 15
     with tempfile.TemporaryDirectory() as work:
         root = os.path.join(work, "root")
         shutil.copytree(site, root)
@@ -165,19 +201,24 @@ def main() -> int:
         # browser takes it from here, not from --lang).
         options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        tools = None
         try:
-            driver.set_script_timeout(10)
             driver.execute_cdp_cmd("Network.enable", {})
             driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+            tools = DevTools(driver.capabilities["goog:chromeOptions"]["debuggerAddress"])
             base = f"http://127.0.0.1:{server.server_port}/"
 
+            def load(url: str):
+                driver.get("about:blank")
+                driver.get(base + url)
+                tools.evaluate(READY)
+
             # What each button's handler writes on the example, write by write.
-            driver.get(base + "index.html")
-            driver.execute_async_script(READY)
+            load("index.html")
             writes, after = {}, {}
             for button in BUTTONS:
-                after[button] = click(driver, button, CAPTURE)["texts"]
-                writes[button] = driver.execute_script(CAPTURED)
+                after[button] = click(tools, button, CAPTURE)["texts"]
+                writes[button] = tools.evaluate(CAPTURED)
                 if not writes[button]:
                     print(f"web click to frame: {button} wrote nothing on the example", file=sys.stderr)
                     return 2
@@ -189,26 +230,28 @@ def main() -> int:
                 f.write(FLOOR_SCRIPT % json.dumps(writes))
 
             times = {side: {button: [] for button in BUTTONS} for side in ("page", "floor")}
-            for _ in range(rounds):
-                for side, url in (("page", "index.html"), ("floor", "floor.html")):
-                    driver.get("about:blank")
-                    driver.get(base + url)
-                    driver.execute_async_script(READY)
+            sides = [("page", "index.html"), ("floor", "floor.html")]
+            for round_ in range(rounds):
+                # Each page goes first in every other round.
+                for side, url in sides if round_ % 2 == 0 else sides[::-1]:
+                    load(url)
                     for button in BUTTONS:
                         # The first click of each button after a load is not
                         # counted: it finds the engine's code not yet optimized.
                         for count in range(clicks + 1):
-                            result = click(driver, button)
+                            result = click(tools, button)
                             if result["texts"] != after[button]:
                                 print(f"web click to frame: {button} on the {side} left "
                                       f"{result['texts']}, not {after[button]}", file=sys.stderr)
                                 return 2
                             if count > 0:
                                 times[side][button].append(result["ms"])
-        except WebDriverException as error:
-            print(f"web click to frame: could not measure: {error.msg}", file=sys.stderr)
+        except (WebDriverException, OSError, RuntimeError, websocket.WebSocketException) as error:
+            print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error}", file=sys.stderr)
             return 2
         finally:
+            if tools:
+                tools.close()
             driver.quit()
             server.shutdown()
 

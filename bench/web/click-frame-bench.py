@@ -20,13 +20,15 @@ ms for the refresh, at random and the same for both pages, which would
 drown the difference sought; without it the frame starts as soon as the
 click's work lets it. Before every click the boxes get the example again,
 and the frame that shows it is let finish, so that every click of a button
-does the same work from an idle page. The two pages alternate in ROUNDS
-rounds of CLICKS clicks per button, each page loaded again for each round
-and going first in every other one; medians per button, MET or MISSED
-against at most 1.05 times the floor. Exits 1 when a goal is missed, 2 when
-nothing could be measured.
+does the same work from an idle page. The two pages are open side by side,
+each in a window of its own, and take turns click by click, each going
+first in every other pair, so that both meet the same load from the
+machine's other work; CLICKS counted clicks per button and page (after a
+few that warm the engine up), medians per button, MET or MISSED against at
+most 1.05 times the floor. Exits 1 when a goal is missed, 2 when nothing
+could be measured.
 
-    click-frame-bench.py SITE_DIRECTORY [ROUNDS [CLICKS]]"""
+    click-frame-bench.py SITE_DIRECTORY [CLICKS]"""
 
 import functools
 import http.server
@@ -46,6 +48,7 @@ from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 
 GOAL = 1.05
+WARM_UP = 4
 BUTTONS = [f"Command{n}" for n in range(1, 9)]
 
 # Every box's text before a click, by its field index (logic::Field: a b c d
@@ -133,9 +136,9 @@ class DevTools:
     (beside ChromeDriver's): a command is a millisecond or so, a tenth of
     what it takes through WebDriver, so that many clicks fit in a short run."""
 
-    def __init__(self, debugger_address: str):
+    def __init__(self, debugger_address: str, url: str):
         with urllib.request.urlopen(f"http://{debugger_address}/json/list") as reply:
-            page = next(t for t in json.load(reply) if t["type"] == "page")
+            page = next(t for t in json.load(reply) if t["type"] == "page" and t["url"] == url)
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], suppress_origin=True)
         self.last = 0
 
@@ -178,8 +181,7 @@ def click(tools: DevTools, button: str, before_click: str = "") -> dict:
 
 def main() -> int:
     site = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 8
-    clicks = int(sys.argv[3]) if len(sys.argv) > 3 else 15
+    clicks = int(sys.argv[2]) if len(sys.argv) > 2 else 80
     with tempfile.TemporaryDirectory() as work:
         root = os.path.join(work, "root")
         shutil.copytree(site, root)
@@ -188,6 +190,13 @@ def main() -> int:
             def log_message(self, *args):
                 pass
 
+            # Cross-origin isolated, both pages alike: the browser then gives
+            # times to 5 us rather than 100 us.
+            def end_headers(self):
+                self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+                self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+                super().end_headers()
+
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
         threading.Thread(target=server.serve_forever, daemon=True).start()
         options = webdriver.ChromeOptions()
@@ -195,30 +204,31 @@ def main() -> int:
         for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
                          f"--user-data-dir={os.path.join(work, 'profile')}", "--lang=el-GR",
-                         "--window-size=1024,768", "--disable-frame-rate-limit", "--disable-gpu-vsync"):
+                         "--window-size=1024,768", "--disable-frame-rate-limit", "--disable-gpu-vsync",
+                         # Both windows are drawn and run their frames as the front one.
+                         "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
+                         "--disable-background-timer-throttling"):
             options.add_argument(argument)
         # The page's language, for its decimal comma (in headless mode the
         # browser takes it from here, not from --lang).
         options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        tools = None
+        tabs = {}
         try:
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
-            tools = DevTools(driver.capabilities["goog:chromeOptions"]["debuggerAddress"])
             base = f"http://127.0.0.1:{server.server_port}/"
+            address = driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
 
-            def load(url: str):
-                driver.get("about:blank")
+            def open_page(side: str, url: str):
                 driver.get(base + url)
-                tools.evaluate(READY)
+                tabs[side] = DevTools(address, base + url)
+                tabs[side].evaluate(READY)
 
             # What each button's handler writes on the example, write by write.
-            load("index.html")
+            open_page("page", "index.html")
             writes, after = {}, {}
             for button in BUTTONS:
-                after[button] = click(tools, button, CAPTURE)["texts"]
-                writes[button] = tools.evaluate(CAPTURED)
+                after[button] = click(tabs["page"], button, CAPTURE)["texts"]
+                writes[button] = tabs["page"].evaluate(CAPTURED)
                 if not writes[button]:
                     print(f"web click to frame: {button} wrote nothing on the example", file=sys.stderr)
                     return 2
@@ -228,30 +238,30 @@ def main() -> int:
                 f.write(floor_page(page))
             with open(os.path.join(root, "floor.js"), "w", encoding="utf-8") as f:
                 f.write(FLOOR_SCRIPT % json.dumps(writes))
+            # The floor in a window of its own beside the page's, so that the
+            # two can take turns click by click.
+            driver.switch_to.new_window("window")
+            open_page("floor", "floor.html")
 
-            times = {side: {button: [] for button in BUTTONS} for side in ("page", "floor")}
-            sides = [("page", "index.html"), ("floor", "floor.html")]
-            for round_ in range(rounds):
-                # Each page goes first in every other round.
-                for side, url in sides if round_ % 2 == 0 else sides[::-1]:
-                    load(url)
-                    for button in BUTTONS:
-                        # The first click of each button after a load is not
-                        # counted: it finds the engine's code not yet optimized.
-                        for count in range(clicks + 1):
-                            result = click(tools, button)
-                            if result["texts"] != after[button]:
-                                print(f"web click to frame: {button} on the {side} left "
-                                      f"{result['texts']}, not {after[button]}", file=sys.stderr)
-                                return 2
-                            if count > 0:
-                                times[side][button].append(result["ms"])
-        except (WebDriverException, OSError, RuntimeError, websocket.WebSocketException) as error:
-            print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error}", file=sys.stderr)
+            times = {side: {button: [] for button in BUTTONS} for side in tabs}
+            for button in BUTTONS:
+                # The first clicks of each button are not counted: they find
+                # the engine's code not yet optimized.
+                for count in range(clicks + WARM_UP):
+                    for side in ("page", "floor") if count % 2 == 0 else ("floor", "page"):
+                        result = click(tabs[side], button)
+                        if result["texts"] != after[button]:
+                            print(f"web click to frame: {button} on the {side} left "
+                                  f"{result['texts']}, not {after[button]}", file=sys.stderr)
+                            return 2
+                        if count >= WARM_UP:
+                            times[side][button].append(result["ms"])
+        except (WebDriverException, OSError, RuntimeError, StopIteration, websocket.WebSocketException) as error:
+            print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error!r}", file=sys.stderr)
             return 2
         finally:
-            if tools:
-                tools.close()
+            for tab in tabs.values():
+                tab.close()
             driver.quit()
             server.shutdown()
 
@@ -262,7 +272,7 @@ def main() -> int:
         ratio = page / floor
         missed = missed or ratio > GOAL
         print(f"web click to frame, {button}: page {page:.2f} ms, floor {floor:.2f} ms, {ratio:.2f} x "
-              f"(goal <= {GOAL:.2f} x, median of {rounds * clicks}): {'MET' if ratio <= GOAL else 'MISSED'}")
+              f"(goal <= {GOAL:.2f} x, median of {clicks}): {'MET' if ratio <= GOAL else 'MISSED'}")
     return 1 if missed else 0
 
 

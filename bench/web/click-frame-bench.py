@@ -21,10 +21,11 @@ drown the difference sought; without it the frame starts as soon as the
 click's work lets it. Before every click the boxes get the example again,
 and the frame that shows it is let finish, so that every click of a button
 does the same work from an idle page. The two pages are open side by side,
-each in a window of its own, and take turns click by click, each going
-first in every other pair, so that both meet the same load from the
-machine's other work; CLICKS counted clicks per button and page (after a
-few that warm the engine up), medians per button, MET or MISSED against at
+each in a window of its own (and each in the other's for the second half
+of the clicks), and take turns click by click, each going first in every
+other pair, so that both meet the same load from the machine's other work;
+CLICKS counted clicks per button and page (after a few that warm the
+engine up), medians per button, MET or MISSED against at
 most 1.05 times the floor. Exits 1 when a goal is missed, 2 when nothing
 could be measured.
 
@@ -181,7 +182,7 @@ def click(tools: DevTools, button: str, before_click: str = "") -> dict:
 
 def main() -> int:
     site = sys.argv[1]
-    clicks = int(sys.argv[2]) if len(sys.argv) > 2 else 80
+    clicks = int(sys.argv[2]) if len(sys.argv) > 2 else 160
     with tempfile.TemporaryDirectory() as work:
         root = os.path.join(work, "root")
         shutil.copytree(site, root)
@@ -213,22 +214,25 @@ def main() -> int:
         # browser takes it from here, not from --lang).
         options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        tabs = {}
+        windows = []
         try:
             base = f"http://127.0.0.1:{server.server_port}/"
             address = driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
 
-            def open_page(side: str, url: str):
+            # Two windows, each with its driver's handle and a DevTools connection.
+            windows = []
+
+            def open_window(url: str):
                 driver.get(base + url)
-                tabs[side] = DevTools(address, base + url)
-                tabs[side].evaluate(READY)
+                windows.append((driver.current_window_handle, DevTools(address, base + url)))
+                windows[-1][1].evaluate(READY)
 
             # What each button's handler writes on the example, write by write.
-            open_page("page", "index.html")
+            open_window("index.html")
             writes, after = {}, {}
             for button in BUTTONS:
-                after[button] = click(tabs["page"], button, CAPTURE)["texts"]
-                writes[button] = tabs["page"].evaluate(CAPTURED)
+                after[button] = click(windows[0][1], button, CAPTURE)["texts"]
+                writes[button] = windows[0][1].evaluate(CAPTURED)
                 if not writes[button]:
                     print(f"web click to frame: {button} wrote nothing on the example", file=sys.stderr)
                     return 2
@@ -241,27 +245,37 @@ def main() -> int:
             # The floor in a window of its own beside the page's, so that the
             # two can take turns click by click.
             driver.switch_to.new_window("window")
-            open_page("floor", "floor.html")
+            open_window("floor.html")
 
-            times = {side: {button: [] for button in BUTTONS} for side in tabs}
-            for button in BUTTONS:
-                # The first clicks of each button are not counted: they find
-                # the engine's code not yet optimized.
-                for count in range(clicks + WARM_UP):
-                    for side in ("page", "floor") if count % 2 == 0 else ("floor", "page"):
-                        result = click(tabs[side], button)
-                        if result["texts"] != after[button]:
-                            print(f"web click to frame: {button} on the {side} left "
-                                  f"{result['texts']}, not {after[button]}", file=sys.stderr)
-                            return 2
-                        if count >= WARM_UP:
-                            times[side][button].append(result["ms"])
+            times = {side: {button: [] for button in BUTTONS} for side in ("page", "floor")}
+            # The first window's clicks came out a few per cent slower than
+            # the second's with the same page in both: each page has each
+            # window for half of the clicks.
+            for half in (0, 1):
+                if half:
+                    for (handle, tools), url in zip(windows, ("floor.html", "index.html")):
+                        driver.switch_to.window(handle)
+                        driver.get(base + url)
+                        tools.evaluate(READY)
+                tabs = dict(zip(("page", "floor") if half == 0 else ("floor", "page"), (w[1] for w in windows)))
+                for button in BUTTONS:
+                    # The first clicks of each button after a load are not
+                    # counted: they find the engine's code not yet optimized.
+                    for count in range(clicks // 2 + WARM_UP):
+                        for side in ("page", "floor") if count % 2 == 0 else ("floor", "page"):
+                            result = click(tabs[side], button)
+                            if result["texts"] != after[button]:
+                                print(f"web click to frame: {button} on the {side} left "
+                                      f"{result['texts']}, not {after[button]}", file=sys.stderr)
+                                return 2
+                            if count >= WARM_UP:
+                                times[side][button].append(result["ms"])
         except (WebDriverException, OSError, RuntimeError, StopIteration, websocket.WebSocketException) as error:
             print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error!r}", file=sys.stderr)
             return 2
         finally:
-            for tab in tabs.values():
-                tab.close()
+            for _, tools in windows:
+                tools.close()
             driver.quit()
             server.shutdown()
 
@@ -272,7 +286,7 @@ def main() -> int:
         ratio = page / floor
         missed = missed or ratio > GOAL
         print(f"web click to frame, {button}: page {page:.2f} ms, floor {floor:.2f} ms, {ratio:.2f} x "
-              f"(goal <= {GOAL:.2f} x, median of {clicks}): {'MET' if ratio <= GOAL else 'MISSED'}")
+              f"(goal <= {GOAL:.2f} x, median of {len(times['page'][button])}): {'MET' if ratio <= GOAL else 'MISSED'}")
     return 1 if missed else 0
 
 

@@ -24,6 +24,11 @@
       this.view = new Uint16Array(0);
       // The decimal separator the window reads and writes, set at start.
       this.separator = '.';
+      // The module's stack pointer between calls: each call returns it
+      // there, and no call is made from inside another (the fields'
+      // functions never call back), so a trapped call is undone by putting
+      // it back there.
+      this.stackBase = instance.exports.__stack_pointer.value;
     }
 
     // The module's memory as UTF-16 units, made again only when the memory
@@ -69,27 +74,38 @@
       return new TextDecoder().decode(bytes).replace(/\n$/, '');
     }
 
-    // Runs `call`; a failure inside the module traps, and then the module's
-    // stack is put back and the failure's one-line report returned.
+    // After `error`, thrown by a call into the module: a failure inside the
+    // module traps, and then its stack is put back and the failure's one-line
+    // report returned.
+    recovered(error) {
+      if (!(error instanceof WebAssembly.RuntimeError))
+        throw error;
+      this.exports.__stack_pointer.value = this.stackBase;
+      return this.failureLine();
+    }
+
+    // Runs `call`: { value }, or { failure } with the line that reports a
+    // failure inside the module.
     guarded(call) {
-      const stack = this.exports.__stack_pointer.value;
       try {
         return { value: call() };
       } catch (error) {
-        if (!(error instanceof WebAssembly.RuntimeError))
-          throw error;
-        this.exports.__stack_pointer.value = stack;
-        return { failure: this.failureLine() };
+        return { failure: this.recovered(error) };
       }
     }
 
     // Runs the handler of Command<handler + 1> as a click. Returns null when
-    // it completes, else the line that reports its failure.
+    // it completes, else the line that reports its failure. (Guarded here
+    // rather than through guarded(): a click is the page's most frequent
+    // call, and needs neither a closure nor a result object.)
     click(handler) {
-      const result = this.guarded(() => this.exports.dmsconv_click(handler));
-      if (result.failure)
-        return result.failure;
-      return result.value ? this.failureLine() : null;
+      try {
+        if (!this.exports.dmsconv_click(handler))
+          return null;
+      } catch (error) {
+        return this.recovered(error);
+      }
+      return this.failureLine();
     }
 
     // How much of `inserted` goes in when a user replaces the units

@@ -204,6 +204,9 @@ def main() -> int:
                          f"--user-data-dir={os.path.join(work, 'profile')}", "--lang=el-GR",
                          "--window-size=1024,768"):
             options.add_argument(argument)
+        # The page's language, for its decimal comma (in headless mode the
+        # browser takes it from here, not from --lang).
+        options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
         driver = None
         try:
             driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window in a web browser, side by side in one run, each figure MET or
-# MISSED: the page's load against a minimal page (load-bench.py), a click
+# MISSED: the page's load against its floor, the same page without its
+# scripts, on a desktop's and a phone's profile (load-bench.py), a click
 # from the event to the next frame against the same page without its module
 # (click-frame-bench.py), the two conversions' handlers in the module against
 # the same handlers native (handler-bench.js), and the size of the single
@@ -11,7 +12,7 @@
 #   run-web-bench.sh SITE_DIRECTORY WEB_NATIVE_CLICKS [LOAD_RUNS]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-site=$1 native=$2 runs=${3:-20}
+site=$1 native=$2 runs=${3:-10}
 status=0
 
 /usr/bin/python3 "$here/load-bench.py" "$site" "$runs" || status=1

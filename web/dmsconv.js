@@ -187,10 +187,26 @@
     return tags;
   }
 
+  // The browser's preferred languages, most preferred first.
+  function browserLanguages() {
+    return navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+  }
+
   // The decimal separator, written with Latin digits, of the first of
-  // `languages` the browser knows; English's where none is usable.
+  // `languages` the browser knows; English's where none is usable. Each
+  // list's answer is worked out once: the first number format a page makes
+  // loads the browser's number-format data, some 30 ms on a desktop and
+  // four times that on a slow phone.
+  const separators = new Map();
   function decimalSeparator(languages) {
     const tags = languageTags(languages);
+    const key = tags.join(',');
+    if (!separators.has(key))
+      separators.set(key, separatorOf(tags));
+    return separators.get(key);
+  }
+
+  function separatorOf(tags) {
     try {
       const format = new Intl.NumberFormat(tags.length ? tags : ['en'], { numberingSystem: 'latn' });
       const part = format.formatToParts(0.5).find((p) => p.type === 'decimal');
@@ -200,7 +216,15 @@
     }
   }
 
-  const api = { load, decimalSeparator };
+  // In a page, the browser's separator is worked out in a task of its own
+  // as soon as the loader has run. The page carries the loader before its
+  // style sheet, so on a slow link that task runs while the page waits for
+  // the style sheet, and the module does not wait for it after the window
+  // is shown.
+  if (typeof document === 'object' && typeof navigator === 'object')
+    setTimeout(() => decimalSeparator(browserLanguages()));
+
+  const api = { load, decimalSeparator, browserLanguages };
   if (typeof module === 'object' && module.exports)
     module.exports = api;
   else

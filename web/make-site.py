@@ -3,9 +3,10 @@
 """Assembles the window in a web browser in OUTPUT:
 
  - the static site: index.html, dmsconv.css and manifest.webmanifest (printed
-   by make-page from the layout table), the module, the two scripts, the
-   pictures, the icons (the home screen's too), and the service worker with
-   the list of those files;
+   by make-page from the layout table), the module, the page's wiring
+   (page.js), the pictures, the icons (the home screen's too), and the
+   service worker with the list of those files; the loader (dmsconv.js) is
+   inline in index.html, before the style sheet, its hash in the policy;
  - dmsconv.html: the same page in one file, the module (gzip-compressed,
    in base64: base64 of the raw module compresses poorly), the
    scripts, the style sheet, the pictures and the icons the page links
@@ -71,16 +72,32 @@ def late_pictures(css: str, out: str) -> tuple[str, str]:
     return css, "\n".join(rules)
 
 
-def single_file(out: str) -> str:
+def early_loader(page: str, loader: str) -> str:
+    """The page with the loader inline before its style sheet, in place of
+    its own script element: on a slow link the loader then starts its work
+    while the page waits for the style sheet, not after the window is shown
+    (web/dmsconv.js)."""
+    page = replace_once(page, '<script src="dmsconv.js" defer></script>\n', "")
+    return replace_once(page, '<link rel="stylesheet" href="dmsconv.css">\n',
+                        f'<script>{loader}</script>\n<link rel="stylesheet" href="dmsconv.css">\n')
+
+
+def site_page(page: str, loader: str) -> str:
+    """index.html as make-page printed it, with the loader inline (early_loader)
+    and its hash in the page's policy."""
+    page = replace_once(page, SITE_POLICY, SITE_POLICY.replace("script-src 'self'",
+                                                               f"script-src 'self' {source_hash(loader)}"))
+    return early_loader(page, loader)
+
+
+def single_file(out: str, page: str, loader: str) -> str:
     def read(name: str) -> str:
         with open(os.path.join(out, name), encoding="utf-8") as f:
             return f.read()
 
-    page = read("index.html")
     css, pictures = late_pictures(read("dmsconv.css"), out)
     with open(os.path.join(out, "dmsconv.wasm"), "rb") as f:
         module = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode("ascii")
-    loader = read("dmsconv.js")
     wiring = read("page.js")
     policy = (f"default-src 'none'; script-src {source_hash(loader)} {source_hash(wiring)} 'wasm-unsafe-eval'; "
               f"style-src {source_hash(css)} {source_hash(pictures)}; img-src data:; base-uri 'none'; form-action 'none'")
@@ -93,15 +110,15 @@ def single_file(out: str) -> str:
     page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', "")
     page = replace_once(page, '<link rel="preload" href="dmsconv.wasm" as="fetch" type="application/wasm" crossorigin>\n',
                         "")
+    page = early_loader(page, loader)
     page = replace_once(page, '<link rel="stylesheet" href="dmsconv.css">', f"<style>{css}</style>")
-    page = replace_once(page, '<script src="dmsconv.js" defer></script>\n', "")
-    # The module's bytes as data, which no policy runs; the scripts at the
-    # end of the body, where the controls they wire already exist.
+    # The module's bytes as data, which no policy runs; the page's wiring at
+    # the end of the body, where the controls it wires already exist.
     page = replace_once(page, '<script src="page.js" defer></script>\n', "")
     page = replace_once(page, "</main>\n",
                         "</main>\n"
                         f'<script type="application/octet-stream" id="dmsconv-module">{module}</script>\n'
-                        f"<script>{loader}</script>\n<script>{wiring}</script>\n<style>{pictures}</style>\n")
+                        f"<script>{wiring}</script>\n<style>{pictures}</style>\n")
     return page
 
 
@@ -115,13 +132,23 @@ def main() -> int:
 
     subprocess.run([args.make_page, out], check=True)
     shutil.copyfile(args.module, os.path.join(out, "dmsconv.wasm"))
-    for name in ("dmsconv.js", "page.js"):
-        shutil.copyfile(os.path.join(args.source, "web", name), os.path.join(out, name))
+    shutil.copyfile(os.path.join(args.source, "web", "page.js"), os.path.join(out, "page.js"))
+    # The loader goes into both pages (early_loader), not beside them.
+    with open(os.path.join(args.source, "web", "dmsconv.js"), encoding="utf-8") as f:
+        loader = f.read()
+    stale_loader = os.path.join(out, "dmsconv.js")
+    if os.path.exists(stale_loader):
+        os.remove(stale_loader)
+    index = os.path.join(out, "index.html")
+    with open(index, encoding="utf-8") as f:
+        printed = f.read()
+    single = single_file(out, printed, loader)
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(site_page(printed, loader))
     for name in (*PICTURES, *HOME_SCREEN_ICONS):
         shutil.copyfile(os.path.join(args.source, "assets", name), os.path.join(out, name))
 
-    files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "dmsconv.js",
-             "page.js"] + list(PICTURES) + list(HOME_SCREEN_ICONS)
+    files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "page.js"] + list(PICTURES) + list(HOME_SCREEN_ICONS)
     # The cache is named after the version and the files' contents, so that
     # any change replaces the cached site.
     digest = hashlib.sha256()
@@ -136,7 +163,7 @@ def main() -> int:
         f.write(worker)
 
     with open(os.path.join(out, "dmsconv.html"), "w", encoding="utf-8") as f:
-        f.write(single_file(out))
+        f.write(single)
     return 0
 
 

@@ -6,7 +6,7 @@
 (function () {
   'use strict';
 
-  const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+  const languages = Dmsconv.browserLanguages();
 
   // Greek when the browser's languages name Greek before English, as the
   // desktop windows choose their translation.

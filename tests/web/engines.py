@@ -91,8 +91,7 @@ class Site:
                         with open(os.path.join(root, "index.html"), encoding="utf-8") as f:
                             page = f.read()
                         setup = f'<script src="/variant-setup.js?{key}"></script>\n'
-                        return self.send_text(page.replace('<script src="dmsconv.js"', setup + '<script src="dmsconv.js"', 1),
-                                              "text/html")
+                        return self.send_text(page.replace("<script>", setup + "<script>", 1), "text/html")
                     if name == "sw.js":
                         return self.send_error(404)
                     self.path = "/" + name

@@ -350,8 +350,14 @@ int main(int argc, char** argv)
         std::cout << boxes();
         return 0;
     }
+    // The page's security policy, for the scripts that assemble the site
+    // from the page and change what it allows.
+    if (argc == 2 && std::string_view(argv[1]) == "--policy") {
+        std::cout << kPolicy << '\n';
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: make-page OUTPUT_DIRECTORY | --boxes\n";
+        std::cerr << "usage: make-page OUTPUT_DIRECTORY | --boxes | --policy\n";
         return 2;
     }
     const std::string dir = argv[1];

@@ -30,7 +30,6 @@ import shutil
 import subprocess
 import sys
 
-SITE_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; base-uri 'none'; form-action 'none'"
 PICTURES = {"camouflage.jpg": "image/jpeg", "gps-badge.jpg": "image/jpeg",
             "icon.svg": "image/svg+xml", "icon-32.png": "image/png"}
 # The phone home screen's icons: the page links the first, the manifest the
@@ -82,15 +81,15 @@ def early_loader(page: str, loader: str) -> str:
                         f'<script>{loader}</script>\n<link rel="stylesheet" href="dmsconv.css">\n')
 
 
-def site_page(page: str, loader: str) -> str:
-    """index.html as make-page printed it, with the loader inline (early_loader)
-    and its hash in the page's policy."""
-    page = replace_once(page, SITE_POLICY, SITE_POLICY.replace("script-src 'self'",
-                                                               f"script-src 'self' {source_hash(loader)}"))
+def site_page(page: str, policy: str, loader: str) -> str:
+    """index.html as make-page printed it under `policy`, with the loader
+    inline (early_loader) and its hash in the policy."""
+    page = replace_once(page, policy, replace_once(policy, "script-src 'self'",
+                                                   f"script-src 'self' {source_hash(loader)}"))
     return early_loader(page, loader)
 
 
-def single_file(out: str, page: str, loader: str) -> str:
+def single_file(out: str, page: str, site_policy: str, loader: str) -> str:
     def read(name: str) -> str:
         with open(os.path.join(out, name), encoding="utf-8") as f:
             return f.read()
@@ -101,7 +100,7 @@ def single_file(out: str, page: str, loader: str) -> str:
     wiring = read("page.js")
     policy = (f"default-src 'none'; script-src {source_hash(loader)} {source_hash(wiring)} 'wasm-unsafe-eval'; "
               f"style-src {source_hash(css)} {source_hash(pictures)}; img-src data:; base-uri 'none'; form-action 'none'")
-    page = replace_once(page, SITE_POLICY, policy)
+    page = replace_once(page, site_policy, policy)
     page = replace_once(page, '<link rel="icon" href="icon.svg" type="image/svg+xml">',
                         f'<link rel="icon" href="{data_url(os.path.join(out, "icon.svg"), "image/svg+xml")}">')
     touch_icon = data_url(os.path.join(out, "apple-touch-icon.png"), "image/png")
@@ -133,6 +132,8 @@ def main() -> int:
     subprocess.run([args.make_page, out], check=True)
     shutil.copyfile(args.module, os.path.join(out, "dmsconv.wasm"))
     shutil.copyfile(os.path.join(args.source, "web", "page.js"), os.path.join(out, "page.js"))
+    for name in (*PICTURES, *HOME_SCREEN_ICONS):
+        shutil.copyfile(os.path.join(args.source, "assets", name), os.path.join(out, name))
     # The loader goes into both pages (early_loader), not beside them.
     with open(os.path.join(args.source, "web", "dmsconv.js"), encoding="utf-8") as f:
         loader = f.read()
@@ -142,13 +143,15 @@ def main() -> int:
     index = os.path.join(out, "index.html")
     with open(index, encoding="utf-8") as f:
         printed = f.read()
-    single = single_file(out, printed, loader)
+    # The policy make-page printed the page under, which both pages change.
+    policy = subprocess.run([args.make_page, "--policy"], check=True, capture_output=True,
+                            text=True).stdout.strip()
+    single = single_file(out, printed, policy, loader)
     with open(index, "w", encoding="utf-8") as f:
-        f.write(site_page(printed, loader))
-    for name in (*PICTURES, *HOME_SCREEN_ICONS):
-        shutil.copyfile(os.path.join(args.source, "assets", name), os.path.join(out, name))
+        f.write(site_page(printed, policy, loader))
 
-    files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "page.js"] + list(PICTURES) + list(HOME_SCREEN_ICONS)
+    files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "page.js"] \
+        + list(PICTURES) + list(HOME_SCREEN_ICONS)
     # The cache is named after the version and the files' contents, so that
     # any change replaces the cached site.
     digest = hashlib.sha256()

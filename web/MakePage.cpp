@@ -17,7 +17,7 @@
 #include "logic/Fields.h"
 #include "logic/Form1.h"
 #include "logic/Utf8.h"
-#include "win32/SpokenTexts.h"
+#include "spoken/SpokenTexts.h"
 
 #include <fstream>
 #include <iostream>
@@ -204,14 +204,14 @@ std::string spokenAttributes(const ControlRow& row)
     const std::string id = utf8(row.name);
     const std::string caption = row.kind == Kind::Button ? utf8(row.caption) + ", " : "";
     return " lang=\"en\" aria-label=\"" + html(caption + row.accessibleName) + "\" data-label-el=\""
-        + html(caption + utf8(win32::spokenText(row.accessibleName, true))) + "\" aria-describedby=\"" + html(id)
+        + html(caption + utf8(spoken::spokenText(row.accessibleName, true))) + "\" aria-describedby=\"" + html(id)
         + "-description\"";
 }
 
 std::string description(const ControlRow& row)
 {
     return "<span id=\"" + html(utf8(row.name)) + "-description\" hidden lang=\"en\" data-el=\""
-        + html(win32::spokenText(row.accessibleDescription, true)) + "\">"
+        + html(spoken::spokenText(row.accessibleDescription, true)) + "\">"
         + html(std::string_view(row.accessibleDescription)) + "</span>\n";
 }
 

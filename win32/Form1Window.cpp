@@ -8,7 +8,7 @@
 #include "win32/ControlClasses.h"
 #include "win32/ControlIds.h"
 #include "win32/Pictures.h"
-#include "win32/SpokenTexts.h"
+#include "spoken/SpokenTexts.h"
 #include "win32/resource.h"
 
 #include <initguid.h>
@@ -299,8 +299,8 @@ void Form1Window::applySpokenTexts()
         const layout::ControlRow& row = layout::kControls[n];
         if (row.accessibleName == nullptr)
             continue; // a label speaks its caption
-        const std::wstring name = wide(spokenText(row.accessibleName, m_greekSpoken));
-        const std::wstring description = wide(spokenText(row.accessibleDescription, m_greekSpoken));
+        const std::wstring name = wide(spoken::spokenText(row.accessibleName, m_greekSpoken));
+        const std::wstring description = wide(spoken::spokenText(row.accessibleDescription, m_greekSpoken));
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
         services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                  description.c_str());

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "win32/SpokenTexts.h"
+#include "spoken/SpokenTexts.h"
 
 #include <algorithm>
 
-namespace win32 {
+namespace spoken {
 
 namespace {
 const Translation* find(std::string_view source)
@@ -23,4 +23,4 @@ std::u16string spokenText(std::string_view source, bool greek)
     return std::u16string(source.begin(), source.end()); // the source texts are ASCII
 }
 
-} // namespace win32
+} // namespace spoken

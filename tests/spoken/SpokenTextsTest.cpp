@@ -3,7 +3,7 @@
 // description in the table generated from the translation file; a missing
 // one would be read out in English to a Greek user.
 #include "layout/Form1Layout.h"
-#include "win32/SpokenTexts.h"
+#include "spoken/SpokenTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,17 @@ TEST(SpokenTexts, EveryNameAndDescriptionHasItsGreek)
     for (const layout::ControlRow& row : layout::kControls) {
         if (row.accessibleName == nullptr)
             continue;
-        EXPECT_TRUE(win32::hasGreek(row.accessibleName)) << "no Greek for the name \"" << row.accessibleName << '"';
-        EXPECT_TRUE(win32::hasGreek(row.accessibleDescription))
+        EXPECT_TRUE(spoken::hasGreek(row.accessibleName)) << "no Greek for the name \"" << row.accessibleName << '"';
+        EXPECT_TRUE(spoken::hasGreek(row.accessibleDescription))
             << "no Greek for the description \"" << row.accessibleDescription << '"';
     }
 }
 
 TEST(SpokenTexts, GreekOnlyWhenAsked)
 {
-    EXPECT_EQ(win32::spokenText("longitude, degrees", false), u"longitude, degrees");
-    EXPECT_EQ(win32::spokenText("longitude, degrees", true), u"γεωγραφικό μήκος, μοίρες");
-    EXPECT_EQ(win32::spokenText("a text with no translation", true), u"a text with no translation");
+    EXPECT_EQ(spoken::spokenText("longitude, degrees", false), u"longitude, degrees");
+    EXPECT_EQ(spoken::spokenText("longitude, degrees", true), u"γεωγραφικό μήκος, μοίρες");
+    EXPECT_EQ(spoken::spokenText("a text with no translation", true), u"a text with no translation");
 }
 
 } // namespace

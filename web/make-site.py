@@ -137,9 +137,6 @@ def main() -> int:
     # The loader goes into both pages (early_loader), not beside them.
     with open(os.path.join(args.source, "web", "dmsconv.js"), encoding="utf-8") as f:
         loader = f.read()
-    stale_loader = os.path.join(out, "dmsconv.js")
-    if os.path.exists(stale_loader):
-        os.remove(stale_loader)
     index = os.path.join(out, "index.html")
     with open(index, encoding="utf-8") as f:
         printed = f.read()

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace layout {
 
@@ -115,6 +116,68 @@ constexpr const FontDesign& effectiveFont(const ControlRow& row)
 // Whether a face is of the fixed-pitch kind, for the front ends that stand
 // another face in for it.
 constexpr bool isMonospace(const FontDesign& font) { return font.face.starts_with(u"Courier"); }
+
+// The faces that stand in, in this order, for a designer's face that is not
+// installed: one of the same kind with Greek letters and the Windows face's
+// metrics (so that captions fit their labels as designed), then DejaVu as the
+// last resort. A front end tries them in order, or hands the whole list to
+// its toolkit, and ends with the toolkit's own face of that kind.
+inline constexpr std::array<std::u16string_view, 2> kSansFallbacks{u"Liberation Sans", u"DejaVu Sans"};
+inline constexpr std::array<std::u16string_view, 2> kMonospaceFallbacks{u"Liberation Mono", u"DejaVu Sans Mono"};
+
+constexpr const std::array<std::u16string_view, 2>& fallbackFaces(const FontDesign& font)
+{
+    return isMonospace(font) ? kMonospaceFallbacks : kSansFallbacks;
+}
+
+// ---- Device pixels and drawn shapes
+
+// A length in device-independent pixels at `dpi` dots per inch, rounded to
+// the nearest device pixel, halves away from zero (as Windows' MulDiv rounds,
+// so a window scaled by the system and one scaled here agree).
+constexpr int scaleToDpi(int pixels, int dpi)
+{
+    const long long product = static_cast<long long>(pixels) * dpi;
+    const long long half = kPixelsPerInch / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / kPixelsPerInch : -((-product + half) / kPixelsPerInch));
+}
+
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
+};
+
+// The dividing line at `dpi`: from its left end to its right end, its
+// thickness centred on its y (the odd pixel below). Each edge is scaled on
+// its own, as the controls' edges are, so the line keeps its place among
+// them at every density. A front end cuts it at its client area's right
+// edge, since the line runs past the window's width.
+constexpr PixelRect lineRect(int dpi = kPixelsPerInch)
+{
+    const int thickness = scaleToDpi(kLine1.thicknessPixels, dpi);
+    const int left = scaleToDpi(toPixels(kLine1.x1), dpi);
+    const int right = scaleToDpi(toPixels(kLine1.x2), dpi);
+    return {left, scaleToDpi(toPixels(kLine1.y1), dpi) - thickness / 2, right - left, thickness};
+}
+
+namespace detail {
+static_assert(lineRect().left == toPixels(kLine1.x1) && lineRect().width == toPixels(kLine1.x2 - kLine1.x1)
+                  && lineRect().height == kLine1.thicknessPixels,
+              "at 96 dpi the line is the table's, unscaled");
+static_assert(scaleToDpi(5, 144) == 8 && scaleToDpi(-5, 144) == -8 && scaleToDpi(7, 120) == 9,
+              "halves round away from zero, as MulDiv does");
+} // namespace detail
+
+// The sunken border of every text box and the picture box: this many
+// device-independent pixels on each side, the outer pixel darker than the
+// inner. Inside it a text box keeps kTextMarginPixels before and after its
+// text (the first digit of a full two-digit box stays whole).
+inline constexpr int kBoxBorderPixels = 2;
+inline constexpr int kTextMarginPixels = 2;
 
 // ---- Colours
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FieldEdit.h"
 
+#include "layout/Presentation.h"
 #include "ui/TextBoxAccessible.h"
 
 #include <QAccessible>
@@ -17,8 +18,8 @@
 namespace ui {
 
 namespace {
-// The sunken 3-D border: two pixels on each side.
-constexpr int kBorder = 2;
+// The sunken border the boxes share, drawn by paintEvent.
+constexpr int kBorder = layout::kBoxBorderPixels;
 } // namespace
 
 void installTextBoxAccessibility()

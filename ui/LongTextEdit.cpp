@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/LongTextEdit.h"
 
+#include "layout/Presentation.h"
 #include "ui/PiecesMimeData.h"
 
 #include <QAccessible>
@@ -23,13 +24,12 @@ namespace ui {
 void installTextBoxAccessibility(); // FieldEdit.cpp
 
 namespace {
-// The sunken 3-D border, two pixels on each side, as the other boxes have it
-// (FieldEdit's text margins).
-constexpr int kBorder = 2;
+// The sunken border the boxes share.
+constexpr int kBorder = layout::kBoxBorderPixels;
 // Space between the text area and the text, left and right: where QLineEdit
 // starts its text, so that both kinds of box draw a text at the same pixels
 // (tests/ui/TextBoxTest.cpp compares them).
-constexpr int kTextIndent = 2;
+constexpr int kTextIndent = layout::kTextMarginPixels;
 // How far around the cursor the text offered to an input method reaches.
 constexpr int kSurroundingReach = 1024;
 

@@ -88,15 +88,14 @@ std::string rgb(Rgb colour)
         + std::to_string(colour.blue) + ")";
 }
 
-// The face fallbacks of the Qt window: the designer's Windows face, then the
-// installed face of the same kind with Greek letters and the same metrics,
-// then DejaVu, then the browser's own face of that kind.
+// The designer's face, the table's stand-ins for it in order, then the
+// browser's own face of that kind.
 std::string fontFamily(const FontDesign& font)
 {
-    const std::string face = utf8(font.face);
-    if (layout::isMonospace(font))
-        return "\"" + face + "\", \"Liberation Mono\", \"DejaVu Sans Mono\", monospace";
-    return "\"" + face + "\", \"Liberation Sans\", \"DejaVu Sans\", sans-serif";
+    std::string family = "\"" + utf8(font.face) + "\"";
+    for (std::u16string_view fallback : layout::fallbackFaces(font))
+        family += ", \"" + utf8(fallback) + "\"";
+    return family + (layout::isMonospace(font) ? ", monospace" : ", sans-serif");
 }
 
 std::string fontCss(const FontDesign& font)
@@ -154,10 +153,11 @@ std::string stylesheet()
            ".offscreen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
            "white-space: nowrap; }\n"
            ".label { overflow: hidden; white-space: pre-wrap; padding: 0; line-height: normal; }\n"
-        << ".box { border: " << px(2) << " inset rgb(192, 192, 192); padding: 0 " << px(2)
+        << ".box { border: " << px(layout::kBoxBorderPixels) << " inset rgb(192, 192, 192); padding: 0 "
+        << px(layout::kTextMarginPixels)
         << "; outline-offset: 0; }\n"
         << ".button { padding: 0; white-space: pre; overflow: hidden; }\n"
-        << ".picture { border: " << px(2) << " inset rgb(192, 192, 192); background: url(\"gps-badge.jpg\") "
+        << ".picture { border: " << px(layout::kBoxBorderPixels) << " inset rgb(192, 192, 192); background: url(\"gps-badge.jpg\") "
            "no-repeat 0 0 / " << px(47) << " " << px(89) << "; }\n"
         << ".picture:focus { outline: none; }\n"
         // The status line beneath the window, empty (and so of no height)
@@ -166,9 +166,9 @@ std::string stylesheet()
         << "#dmsconv-status { margin: 0 auto; max-width: " << px(width) << "; color: rgb(0, 0, 0); font: 16px "
         << fontFamily(kForm1.font) << "; }\n"
         << "#dmsconv-status:not(:empty) { padding: " << px(8) << " 0; }\n";
-    const int top = layout::toPixels(kLine1.y1) - kLine1.thicknessPixels / 2;
-    css << cssId(kLine1.name) << " { left: " << px(layout::toPixels(kLine1.x1)) << "; top: " << px(top)
-        << "; width: " << px(layout::toPixels(kLine1.x2 - kLine1.x1)) << "; height: " << px(kLine1.thicknessPixels)
+    const layout::PixelRect line = layout::lineRect();
+    css << cssId(kLine1.name) << " { left: " << px(line.left) << "; top: " << px(line.top)
+        << "; width: " << px(line.width) << "; height: " << px(line.height)
         << "; background: " << rgb(kLine1.colour) << "; z-index: 0; }\n";
     for (std::size_t row = 0; row < kControls.size(); ++row)
         css << controlCss(row);

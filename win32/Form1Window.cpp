@@ -25,10 +25,6 @@ namespace {
 constexpr wchar_t kPictureClass[] = L"dmsconv.PictureBox";
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
-// The space between a text box's sunken border and its text, at 96 dpi, as
-// the Qt window's line edits keep it. The EDIT's own default, taken from the
-// font, is wider and would hide the first digit of a full two-digit box.
-constexpr int kTextMarginPixels = 2;
 // The native limit an insertion that the admission rule has let through
 // must never stop.
 constexpr WPARAM kNoNativeLimit = 0x7FFFFFFE;
@@ -252,9 +248,11 @@ void Form1Window::makeFonts()
 void Form1Window::applyFont(std::size_t n, BOOL redraw)
 {
     SendMessageW(m_controls[n], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[m_fontOf[n]].get()), redraw);
-    // A new font brings the EDIT's own margins back: set them after it.
+    // A new font brings the EDIT's own margins back: set them after it. Its
+    // default, taken from the font, is wider than the boxes' shared margin
+    // and would hide the first digit of a full two-digit box.
     if (layout::kControls[n].kind == layout::Kind::TextBox) {
-        const int margin = MulDiv(kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+        const int margin = MulDiv(layout::kTextMarginPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
         SendMessageW(m_controls[n], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     }
 }
@@ -531,10 +529,8 @@ void Form1Window::paint()
     GetClientRect(m_hwnd, &client);
     FillRect(dc, &client, brushFor(layout::kForm1.background));
     drawPicture(dc, camouflagePicture(), 0, 0, m_dpi);
-    const int thickness = MulDiv(layout::kLine1.thicknessPixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
-    const int top = scaled(layout::kLine1.y1) - thickness / 2;
-    const RECT line{scaled(layout::kLine1.x1), top, std::min<LONG>(scaled(layout::kLine1.x2), client.right),
-                    top + thickness};
+    const layout::PixelRect rect = layout::lineRect(static_cast<int>(m_dpi));
+    const RECT line{rect.left, rect.top, std::min<LONG>(rect.right(), client.right), rect.bottom()};
     FillRect(dc, &line, brushFor(layout::kLine1.colour));
     EndPaint(m_hwnd, &paint);
 }

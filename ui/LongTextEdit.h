@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ui/TextBox.h"
-#include "ui/TextModel.h"
+#include "textmodel/TextModel.h"
 
 #include <QBasicTimer>
 #include <QClipboard>

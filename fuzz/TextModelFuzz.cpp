@@ -21,7 +21,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "logic/TextAdmission.h"
-#include "ui/TextModel.h"
+#include "textmodel/TextModel.h"
 
 #include <QTextBoundaryFinder>
 

@@ -4,7 +4,6 @@
 #include "layout/Presentation.h"
 #include "ui/TextBoxAccessible.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,11 +20,6 @@ namespace {
 // The sunken border the boxes share, drawn by paintEvent.
 constexpr int kBorder = layout::kBoxBorderPixels;
 } // namespace
-
-void installTextBoxAccessibility()
-{
-    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&TextBoxAccessible::create), true);
-}
 
 FieldEdit::FieldEdit(int userLimit, QWidget* parent)
     : QLineEdit(parent)

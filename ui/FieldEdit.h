@@ -85,8 +85,4 @@ private:
     QChar m_keypadSeparator = u'.';
 };
 
-// Installs, once per process, what assistive technology is told of both
-// kinds of text box (TextBoxAccessible).
-void installTextBoxAccessibility();
-
 } // namespace ui

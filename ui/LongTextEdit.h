@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "textmodel/TextModel.h"
+#include "ui/KeyTable.h"
+#include "ui/LineView.h"
 #include "ui/TextBox.h"
-#include "ui/TextModel.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFont>
-#include <QTextLayout>
 #include <QWidget>
-
-#include <memory>
 
 class QMimeData;
 class QStyleOptionFrame;
@@ -29,15 +27,17 @@ namespace ui {
 // across it on every caret blink, which takes seconds for a text of millions
 // of characters. Here no work depends on the length of the text: the text,
 // the cursor, the history and the moves are a TextModel, which copies no
-// character of the text; the widget lays out only the part that shows, from
-// the first unit shown (m_shownStart), scrolled as little as keeps the
-// cursor in view, and keeps that layout until the text, the width, the
-// scrolling or the composition changes.
+// character of the text; a LineView lays out only the part that shows,
+// scrolled as little as keeps the cursor in view, and keeps that layout
+// until the text, the width, the scrolling or the composition changes.
 //
-// The widget turns keys (from one table), mouse, the context menu, drag and
-// drop and the input method into calls of the model, and every insertion
-// goes into the model by TextModel::insert().
-class LongTextEdit final : public QWidget, public TextBox, private TextModel::Observer {
+// The widget wires them together: keys go through a KeyTable, and the mouse,
+// the context menu, drag and drop and the input method into calls of the
+// model; every insertion goes into the model by TextModel::insert().
+class LongTextEdit final : public QWidget,
+                           public TextBox,
+                           private TextModel::Observer,
+                           private KeyTable::Clipboard {
     Q_OBJECT
 
 public:
@@ -62,6 +62,7 @@ public:
     void deselect() override { m_model.deselect(); }
     void selectAll() override { m_model.selectAll(); }
     bool isReadOnly() const override { return m_model.isReadOnly(); }
+    // TextBox and KeyTable::Clipboard
     void copy() const override;
     void cut() override;
     void paste() override { pasteFrom(QClipboard::Clipboard); }
@@ -70,18 +71,18 @@ public:
     bool isUndoAvailable() const override { return m_model.canUndo(); }
     bool isRedoAvailable() const override { return m_model.canRedo(); }
     void setKeypadDecimalSeparator(QChar separator) override { m_keypadSeparator = separator; }
-    QRect characterRect(int offset) const override;
-    int offsetAt(QPoint point) override { return positionAt(point, false); }
+    QRect characterRect(int offset) const override { return view().characterRect(offset); }
+    int offsetAt(QPoint point) override { return view().positionAt(point, false); }
 
     void setReadOnly(bool readOnly);
     // Where the cursor is drawn.
-    QRect cursorRect() const;
+    QRect cursorRect() const { return view().cursorRect(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
-    void pasteFrom(QClipboard::Mode mode);
+    void pasteFrom(QClipboard::Mode mode) override;
 
 signals:
     void textChanged();
@@ -106,9 +107,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct KeyBinding;
-    static const KeyBinding* bindingFor(const QKeyEvent* event);
-
     // TextModel::Observer
     void textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted) override;
     void cursorMoved() override;
@@ -117,32 +115,9 @@ private:
     void initPanel(QStyleOptionFrame* panel) const;
     QRect textClip() const; // the area text is drawn in, clipped to
     QRect lineRect() const; // the line of text within it
-    int shownSpan() const;  // units that can fill the line at most
-    void ensureCursorShown();
-
-    // The part of the text that shows, from the unit `start` on, laid out
-    // on one line with the input method's composition at the cursor.
-    struct Shown {
-        QTextLayout layout;
-        int start = 0;     // the first unit shown
-        int end = 0;       // the unit after the last one shown
-        int cursor = 0;
-        int preeditAt = 0; // where the composition is, in the layout
-        QPointF origin;    // where the layout is drawn
-        // What it was laid out for.
-        std::size_t version = 0;
-        QRect line;
-        QString preedit;
-        QFont font;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-
-        // The index in the layout of a position in the text.
-        int indexOf(int position) const;
-    };
-    const Shown& shown() const;
-    // The cursor position nearest to `point`; left of the text shown, with
-    // `scrollBack`, the character before it, so that a drag there scrolls.
-    int positionAt(QPointF point, bool scrollBack) const;
+    // The line shown, told the widget's geometry, font and direction as
+    // they stand.
+    LineView& view() const;
 
     // The selection for the clipboard or a drag, joined only when pasted.
     QMimeData* selectionData() const;
@@ -150,12 +125,8 @@ private:
     void startDrag();
 
     TextModel m_model;
-    int m_shownStart = 0;
+    mutable LineView m_view;
     QChar m_keypadSeparator = u'.';
-
-    QString m_preedit;
-    int m_preeditCursor = 0;
-    mutable std::unique_ptr<Shown> m_shown;
 
     QBasicTimer m_blink;
     bool m_caretShown = false;

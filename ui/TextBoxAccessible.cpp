@@ -70,6 +70,11 @@ private:
 
 } // namespace
 
+void installTextBoxAccessibility()
+{
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&TextBoxAccessible::create), true);
+}
+
 TextBoxAccessible::TextBoxAccessible(QWidget* widget, TextBox* box)
     : QAccessibleWidget(widget, QAccessible::EditableText)
     , m_box(box)

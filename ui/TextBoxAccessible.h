@@ -64,4 +64,8 @@ private:
     TextBox* m_box;
 };
 
+// Installs, once per process, what assistive technology is told of both
+// kinds of text box; each box calls it when it is made.
+void installTextBoxAccessibility();
+
 } // namespace ui

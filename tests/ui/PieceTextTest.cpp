@@ -4,7 +4,7 @@
 // hands back puts the text back as it was, and a text held in one piece is
 // read back without a copy.
 
-#include "ui/PieceText.h"
+#include "textmodel/PieceText.h"
 #include "ui/PiecesMimeData.h"
 
 #include <QRandomGenerator>

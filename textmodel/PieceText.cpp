@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/PieceText.h"
+#include "textmodel/PieceText.h"
 
 #include "logic/TextAdmission.h"
 

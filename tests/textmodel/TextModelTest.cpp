@@ -8,7 +8,7 @@
 // the edits the model reports add up to its text; these are the cases worth
 // naming.
 
-#include "ui/TextModel.h"
+#include "textmodel/TextModel.h"
 
 #include <QTest>
 

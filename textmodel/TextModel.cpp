@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/TextModel.h"
+#include "textmodel/TextModel.h"
 
 #include "logic/TextAdmission.h"
 

@@ -7,14 +7,15 @@
 #   dmsconv_embed_pictures(TARGET FILE|FUNCTION ...)
 #
 # adds to TARGET one generated source per picture: assets/FILE, returned by
-# FUNCTION (declared in the front end's Pictures.h). The host build makes
-# the decoder itself (the embed-picture target, ui/); a cross-compiled
-# Windows build runs the host build's (DMSCONV_EMBED_PICTURE), which decodes
-# into a device-independent bitmap for GDI.
+# FUNCTION (declared in the front end's Pictures.h). A native build makes
+# the decoder itself (the embed-picture target, tools/); the cross-compiled
+# Windows build runs the default build's (DMSCONV_EMBED_PICTURE, which the
+# windows preset names), which decodes into a device-independent bitmap for
+# GDI.
 
 if(WIN32)
-  set(DMSCONV_EMBED_PICTURE "${PROJECT_SOURCE_DIR}/build/ui/embed-picture" CACHE FILEPATH
-      "The host build's embed-picture, which decodes the pictures")
+  dmsconv_find_host_tool(DMSCONV_EMBED_PICTURE embed-picture windows-exe
+                         "The default build's embed-picture, which decodes the pictures")
 endif()
 
 function(dmsconv_embed_pictures target)

@@ -47,3 +47,31 @@ function(dmsconv_embed_pictures target)
     target_sources(${target} PRIVATE "${source}")
   endforeach()
 endfunction()
+
+#   dmsconv_picture_sizes(TARGET FILE|NAME ...)
+#
+# gives TARGET, a native program that refers to the picture files instead of
+# holding their pixels (make-page), the generated header PictureSizes.h:
+# pictures::NAME.width and .height, the size in pixels of assets/FILE as
+# embed-picture decodes it, so that a changed picture changes the program.
+function(dmsconv_picture_sizes target)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}-pictures")
+  set(header "${folder}/PictureSizes.h")
+  file(MAKE_DIRECTORY "${folder}")
+  set(arguments)
+  set(files)
+  foreach(picture IN LISTS ARGN)
+    string(REPLACE "|" ";" picture "${picture}")
+    list(GET picture 0 file)
+    list(GET picture 1 name)
+    list(APPEND arguments "${PROJECT_SOURCE_DIR}/assets/${file}" ${name})
+    list(APPEND files "${PROJECT_SOURCE_DIR}/assets/${file}")
+  endforeach()
+  add_custom_command(OUTPUT "${header}"
+    COMMAND embed-picture --sizes "${header}" ${arguments}
+    DEPENDS embed-picture ${files}
+    COMMENT "Reading the sizes of the pictures of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${header}")
+  target_include_directories(${target} PRIVATE "${folder}")
+endfunction()

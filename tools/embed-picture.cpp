@@ -106,13 +106,17 @@ int main(int argc, char* argv[])
     // A string literal compiles far faster than a list of numbers.
     out += "alignas(16) const unsigned char kPixels[] =\n";
     const char* hex = "0123456789abcdef";
+    // The padding at the end of a row is written as zeros: the converter
+    // leaves it uninitialised, and the same picture must give the same source.
+    const qsizetype pixelBytes = qsizetype(image.width()) * image.depth() / 8;
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         out += "    \"";
         for (qsizetype x = 0; x < image.bytesPerLine(); ++x) {
+            const uchar byte = x < pixelBytes ? line[x] : 0;
             out += "\\x";
-            out += hex[line[x] >> 4];
-            out += hex[line[x] & 15];
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
         }
         out += "\"\n";
     }

@@ -21,8 +21,12 @@ option(DMSCONV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSaniti
 # hardening=+all, as a Debian package is built; for Windows, the stack
 # protector and fortified functions of MinGW-w64's static runtime.
 option(DMSCONV_HARDENING "Build with the platform's hardening flags" ON)
+# libFuzzer's coverage feedback and the sanitizers' checks in the project's
+# code (the fuzz preset, with clang), so that the fuzz targets are guided
+# through the code under test and stop at its first fault.
+option(DMSCONV_FUZZ_COVERAGE "Instrument the project's code for libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
-# Also used by the fuzz targets, which add libFuzzer's instrumentation.
+# Also those of the fuzzing build, which adds libFuzzer's instrumentation.
 set(DMSCONV_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # Only for the compilers' languages: the resource compiler (windres) takes
@@ -42,6 +46,17 @@ if(DMSCONV_SANITIZE)
                         "_FORTIFY_SOURCE's checks hide faults from AddressSanitizer")
   endif()
   target_compile_options(dmsconv_build_settings INTERFACE "$<${compiled}:-O1;${DMSCONV_SANITIZERS}>")
+  target_link_options(dmsconv_build_settings INTERFACE ${DMSCONV_SANITIZERS})
+endif()
+
+if(DMSCONV_FUZZ_COVERAGE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR DMSCONV_HARDENING)
+    message(FATAL_ERROR "DMSCONV_FUZZ_COVERAGE needs clang and DMSCONV_HARDENING off: configure with the fuzz preset")
+  endif()
+  # The fuzz targets link libFuzzer itself (-fsanitize=fuzzer); every other
+  # program of the build needs only the sanitizers' runtimes.
+  target_compile_options(dmsconv_build_settings INTERFACE
+    "$<${compiled}:-fsanitize=fuzzer-no-link;${DMSCONV_SANITIZERS}>")
   target_link_options(dmsconv_build_settings INTERFACE ${DMSCONV_SANITIZERS})
 endif()
 

@@ -7,14 +7,15 @@
 #   dmsconv_embed_pictures(TARGET FILE|FUNCTION ...)
 #
 # adds to TARGET one generated source per picture: assets/FILE, returned by
-# FUNCTION (declared in the front end's Pictures.h). The host build makes
-# the decoder itself (the embed-picture target, ui/); a cross-compiled
-# Windows build runs the host build's (DMSCONV_EMBED_PICTURE), which decodes
-# into a device-independent bitmap for GDI.
+# FUNCTION (declared in the front end's Pictures.h). A native build makes
+# the decoder itself (the embed-picture target, tools/); the cross-compiled
+# Windows build runs the default build's (DMSCONV_EMBED_PICTURE, which the
+# windows preset names), which decodes into a device-independent bitmap for
+# GDI.
 
 if(WIN32)
-  set(DMSCONV_EMBED_PICTURE "${PROJECT_SOURCE_DIR}/build/ui/embed-picture" CACHE FILEPATH
-      "The host build's embed-picture, which decodes the pictures")
+  dmsconv_find_host_tool(DMSCONV_EMBED_PICTURE embed-picture windows-exe
+                         "The default build's embed-picture, which decodes the pictures")
 endif()
 
 function(dmsconv_embed_pictures target)
@@ -45,4 +46,32 @@ function(dmsconv_embed_pictures target)
     endif()
     target_sources(${target} PRIVATE "${source}")
   endforeach()
+endfunction()
+
+#   dmsconv_picture_sizes(TARGET FILE|NAME ...)
+#
+# gives TARGET, a native program that refers to the picture files instead of
+# holding their pixels (make-page), the generated header PictureSizes.h:
+# pictures::NAME.width and .height, the size in pixels of assets/FILE as
+# embed-picture decodes it, so that a changed picture changes the program.
+function(dmsconv_picture_sizes target)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}-pictures")
+  set(header "${folder}/PictureSizes.h")
+  file(MAKE_DIRECTORY "${folder}")
+  set(arguments)
+  set(files)
+  foreach(picture IN LISTS ARGN)
+    string(REPLACE "|" ";" picture "${picture}")
+    list(GET picture 0 file)
+    list(GET picture 1 name)
+    list(APPEND arguments "${PROJECT_SOURCE_DIR}/assets/${file}" ${name})
+    list(APPEND files "${PROJECT_SOURCE_DIR}/assets/${file}")
+  endforeach()
+  add_custom_command(OUTPUT "${header}"
+    COMMAND embed-picture --sizes "${header}" ${arguments}
+    DEPENDS embed-picture ${files}
+    COMMENT "Reading the sizes of the pictures of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${header}")
+  target_include_directories(${target} PRIVATE "${folder}")
 endfunction()

@@ -19,6 +19,8 @@
 #include "logic/Utf8.h"
 #include "spoken/SpokenTexts.h"
 
+#include "PictureSizes.h" // generated from the pictures by embed-picture --sizes
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -148,7 +150,7 @@ std::string stylesheet()
            "body { background: " << rgb(kForm1.background) << "; }\n"
         << "#Form1 { position: relative; overflow: hidden; margin: 0 auto; width: " << px(width)
         << "; height: " << px(height) << "; background: " << rgb(kForm1.background)
-        << " url(\"camouflage.jpg\") no-repeat 0 0 / " << px(756) << " " << px(588) << "; }\n"
+        << " url(\"camouflage.jpg\") no-repeat 0 0 / " << px(pictures::camouflage.width) << " " << px(pictures::camouflage.height) << "; }\n"
         << "#Form1 > * { position: absolute; box-sizing: border-box; margin: 0; }\n"
            ".offscreen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
            "white-space: nowrap; }\n"
@@ -158,7 +160,7 @@ std::string stylesheet()
         << "; outline-offset: 0; }\n"
         << ".button { padding: 0; white-space: pre; overflow: hidden; }\n"
         << ".picture { border: " << px(layout::kBoxBorderPixels) << " inset rgb(192, 192, 192); background: url(\"gps-badge.jpg\") "
-           "no-repeat 0 0 / " << px(47) << " " << px(89) << "; }\n"
+           "no-repeat 0 0 / " << px(pictures::gpsBadge.width) << " " << px(pictures::gpsBadge.height) << "; }\n"
         << ".picture:focus { outline: none; }\n"
         // The status line beneath the window, empty (and so of no height)
         // unless the page cannot convert; not part of the window, it keeps

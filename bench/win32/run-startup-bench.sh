@@ -19,6 +19,10 @@ if (($# != 2)); then
   echo "usage: run-startup-bench.sh RUNS WINDOWS_BUILD" >&2
   exit 2
 fi
+if [[ -z $2 ]]; then
+  echo "run-startup-bench: not run: no Windows build named (DMSCONV_WINDOWS_BUILD, which the bench preset sets)"
+  exit 2
+fi
 runs=$1 build=$(realpath -m "$2")
 programs=("$build/bench/win32/startup_bench_win32.exe" "$build/bench/win32/minimal_window.exe"
   "$build/bench/win32/native_controls_window.exe" "$build/dmsconv.exe")

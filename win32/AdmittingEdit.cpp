@@ -23,7 +23,14 @@ HWND AdmittingEdit::create(const ControlPlace& place, std::u16string_view text)
     return edit;
 }
 
-void AdmittingEdit::textChanged() { syncNativeLimit(windowText(m_edit)); }
+void AdmittingEdit::textChanged()
+{
+    // The EDIT tells of a change halfway through an insertion too, after the
+    // first half of a pair: the insertion sets the limit itself once it is
+    // all in, where a limit set now would keep the second half out.
+    if (!m_inserting)
+        syncNativeLimit(windowText(m_edit));
+}
 
 void AdmittingEdit::syncNativeLimit(std::u16string_view text)
 {
@@ -51,7 +58,9 @@ template <typename Insert>
 void AdmittingEdit::pastNativeLimit(Insert insert)
 {
     SendMessageW(m_edit, EM_SETLIMITTEXT, kNoNativeLimit, 0);
+    m_inserting = true;
     insert();
+    m_inserting = false;
     textChanged();
 }
 

@@ -12,8 +12,8 @@
 // (EditFields), whole.
 //
 // Each box has its own object, given to the EDIT when it is made and kept in
-// its GWLP_USERDATA: its limit, and the first half of a character typed in
-// two halves while it waits for the second.
+// its GWLP_USERDATA: its limit, the first half of a character typed in two
+// halves while it waits for the second, and whether an insertion is going in.
 
 #include "win32/ControlClasses.h"
 #include "win32/SpokenTexts.h"
@@ -60,6 +60,7 @@ private:
     int m_limit;
     SpokenTexts& m_spoken;
     char16_t m_pendingHighSurrogate = 0;
+    bool m_inserting = false; // an admitted insertion is going in (pastNativeLimit)
 };
 
 } // namespace win32

@@ -254,6 +254,20 @@ TEST(Form1Window, TypedHalvesJoinInTheirOwnBox)
     EXPECT_EQ(win32::windowText(d), kPair) << "d's first half was lost";
 }
 
+// A pair counts once against a box's limit, in the EDIT's own limit too:
+// a pair that fills the box goes in whole, and nothing more after it.
+TEST(Form1Window, TypedPairCountsOnceAgainstTheLimit)
+{
+    win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
+    ASSERT_NE(window.hwnd(), nullptr);
+    const HWND b = textBox(window, u"b"); // two characters
+
+    typeUnits(b, u"1" + kPair);
+    EXPECT_EQ(win32::windowText(b), u"1" + kPair) << "the pair that fills the box did not go in whole";
+    typeUnits(b, u"2" + kPair);
+    EXPECT_EQ(win32::windowText(b), u"1" + kPair) << "typing went past the limit";
+}
+
 } // namespace
 
 namespace {

@@ -31,6 +31,14 @@ bool registerControlClasses(HINSTANCE instance, WNDPROC editProc, WNDPROC button
     return registered;
 }
 
+HWND createControl(const ControlPlace& place, const wchar_t* windowClass, const wchar_t* text, DWORD style,
+                   DWORD exStyle, void* parameter)
+{
+    return CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, place.x,
+                           place.y, place.width, place.height, place.parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), place.instance, parameter);
+}
+
 LRESULT callSystemEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return CallWindowProcW(g_systemEdit, edit, message, wParam, lParam);

@@ -39,8 +39,7 @@ std::u16string EditFields::text(logic::Field field) const
 void EditFields::setText(logic::Field field, std::u16string text)
 {
     const HWND edit = m_edits[static_cast<std::size_t>(field)];
-    const std::wstring wide(text.begin(), text.end());
-    if (edit == nullptr || !callSystemEdit(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())))
+    if (edit == nullptr || !callSystemEdit(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wideText(text).c_str())))
         throw logic::Failure("cannot write a text box");
 }
 

@@ -30,6 +30,9 @@ private:
 // The text of any window, as UTF-16.
 std::u16string windowText(HWND window);
 
+// A UTF-16 text as the system's wide characters.
+inline std::wstring wideText(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
 // A UTF-8 text (the logic's reports) as UTF-16, for the system's wide calls.
 std::wstring fromUtf8(std::string_view text);
 

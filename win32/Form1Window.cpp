@@ -3,16 +3,11 @@
 
 #include "layout/Presentation.h"
 #include "logic/ClickDispatch.h"
-#include "logic/TextAdmission.h"
-#include "win32/Com.h"
 #include "win32/ControlClasses.h"
 #include "win32/ControlIds.h"
+#include "win32/PictureBox.h"
 #include "win32/Pictures.h"
-#include "spoken/SpokenTexts.h"
 #include "win32/resource.h"
-
-#include <initguid.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <span>
@@ -22,47 +17,22 @@ namespace win32 {
 
 namespace {
 
-constexpr wchar_t kPictureClass[] = L"dmsconv.PictureBox";
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
-// The native limit an insertion that the admission rule has let through
-// must never stop.
-constexpr WPARAM kNoNativeLimit = 0x7FFFFFFE;
-
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 COLORREF toColorRef(layout::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
 Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
-// The table row of a control, from its ID; kControlCount when it has none.
-std::size_t rowIndexOf(HWND control)
+// The buttons are the system's, with the spoken texts put in place before
+// the first question is answered.
+LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const int id = GetDlgCtrlID(control);
-    return id >= kFirstControlId && id < controlId(layout::kControlCount)
-               ? static_cast<std::size_t>(id - kFirstControlId)
-               : layout::kControlCount;
+    SpokenTexts::seeControlMessage(button, message, lParam);
+    return callSystemButton(button, message, wParam, lParam);
 }
 
-// Draws a picture at the given DPI with its top-left corner at (x, y).
-void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    const int dpiValue = static_cast<int>(dpi);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, x, y, MulDiv(picture.width, dpiValue, USER_DEFAULT_SCREEN_DPI),
-                  MulDiv(picture.height, dpiValue, USER_DEFAULT_SCREEN_DPI), 0, 0, picture.width, picture.height,
-                  picture.pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc, WNDPROC editProc,
-                     WNDPROC buttonProc)
+void registerClasses(HINSTANCE instance, WNDPROC formProc)
 {
     static const bool registered = [=] {
         WNDCLASSEXW form{};
@@ -75,12 +45,8 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc, 
         form.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DMSCONV), IMAGE_ICON,
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         form.lpszClassName = kForm1Class;
-        WNDCLASSEXW picture = form;
-        picture.lpfnWndProc = pictureProc;
-        picture.hIcon = picture.hIconSm = nullptr;
-        picture.lpszClassName = kPictureClass;
-        return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0
-               && registerControlClasses(instance, editProc, buttonProc);
+        return RegisterClassExW(&form) != 0 && registerPictureBoxClass(instance)
+               && registerControlClasses(instance, &AdmittingEdit::procedure, &buttonProc);
     }();
     (void)registered;
 }
@@ -88,10 +54,9 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC pictureProc, 
 } // namespace
 
 Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken)
-    : m_form(m_fields, decimalSeparator), m_greekSpoken(greekSpoken)
+    : m_form(m_fields, decimalSeparator), m_spoken(greekSpoken)
 {
-    registerClasses(instance, &Form1Window::windowProc, &Form1Window::pictureProc, &Form1Window::editProc,
-                    &Form1Window::buttonProc);
+    registerClasses(instance, &Form1Window::windowProc);
     // One brush per distinct colour that the window paints with.
     auto addBrush = [this](layout::Rgb rgb) {
         const COLORREF colour = toColorRef(rgb);
@@ -105,7 +70,7 @@ Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool gre
             addBrush(*row.background);
     }
 
-    m_hwnd = CreateWindowExW(kFrameExStyle, kForm1Class, wide(layout::kForm1.caption).c_str(), kFrameStyle,
+    m_hwnd = CreateWindowExW(kFrameExStyle, kForm1Class, wideText(layout::kForm1.caption).c_str(), kFrameStyle,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                              this);
     if (m_hwnd == nullptr)
@@ -137,7 +102,8 @@ Form1Window::~Form1Window()
     // The controls go with the window, before the brushes and fonts they use.
     if (m_hwnd != nullptr && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
-    // Then the thread leaves the COM apartment it entered, if it did (m_com).
+    // Then the thread leaves the COM apartment it entered, if it did
+    // (m_spoken).
 }
 
 void Form1Window::show(int showCommand)
@@ -162,10 +128,15 @@ HBRUSH Form1Window::brushFor(layout::Rgb colour) const
     return nullptr;
 }
 
-const layout::ControlRow* Form1Window::rowOf(HWND control) const
+std::size_t Form1Window::rowOf(HWND window) const
 {
-    const auto found = std::find(m_controls.begin(), m_controls.end(), control);
-    return found == m_controls.end() ? nullptr : &layout::kControls[static_cast<std::size_t>(found - m_controls.begin())];
+    // A control's ID is numbered from its row (ControlIds.h); the handle made
+    // for that row tells the window's own controls from any other window.
+    const int id = GetDlgCtrlID(window);
+    if (id < kFirstControlId || id >= controlId(layout::kControlCount))
+        return layout::kControlCount;
+    const auto row = static_cast<std::size_t>(id - kFirstControlId);
+    return m_controls[row] == window ? row : layout::kControlCount;
 }
 
 void Form1Window::createControls()
@@ -183,34 +154,29 @@ void Form1Window::createControls()
     order.insert(order.end(), labelsUpwards.rbegin(), labelsUpwards.rend());
 
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
-    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     for (std::size_t index : order) {
         const layout::ControlRow& row = layout::kControls[index];
-        const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index)));
-        const int x = scaled(row.left), y = scaled(row.top), width = scaled(row.width), height = scaled(row.height);
+        const ControlPlace place{instance, m_hwnd, controlId(index), scaled(row.left), scaled(row.top),
+                                 scaled(row.width), scaled(row.height)};
         HWND control = nullptr;
         switch (row.kind) {
         case layout::Kind::TextBox: {
-            const logic::Field field = layout::fieldOf(row);
-            control = CreateWindowExW(WS_EX_CLIENTEDGE, kEditClass, wide(logic::info(field).initialText).c_str(),
-                                      kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, x, y, width, height, m_hwnd,
-                                      id, instance, nullptr);
-            m_fields.bind(field, control);
-            syncNativeLimit(control, row, logic::info(field).initialText);
+            const logic::FieldInfo& field = logic::info(layout::fieldOf(row));
+            control = m_edits[index].emplace(field.maxLength, m_spoken).create(place, field.initialText);
+            m_fields.bind(field.field, control);
             break;
         }
         case layout::Kind::Button:
-            control = CreateWindowExW(0, kButtonClass, wide(row.caption).c_str(), kChild | WS_TABSTOP | BS_PUSHBUTTON,
-                                      x, y, width, height, m_hwnd, id, instance, nullptr);
+            m_handlers[index] = layout::handlerOf(row);
+            control = createControl(place, kButtonClass, wideText(row.caption).c_str(), WS_TABSTOP | BS_PUSHBUTTON, 0,
+                                    &m_spoken);
             break;
         case layout::Kind::Picture:
-            control = CreateWindowExW(0, kPictureClass, L"", kChild | WS_TABSTOP, x, y, width, height, m_hwnd, id,
-                                      instance, nullptr);
+            control = createPictureBox(place, m_spoken);
             break;
         case layout::Kind::Label:
             // No caption defines an access key: '&' would be shown as it is.
-            control = CreateWindowExW(0, L"STATIC", wide(row.caption).c_str(), kChild | SS_LEFT | SS_NOPREFIX, x,
-                                      y, width, height, m_hwnd, id, instance, nullptr);
+            control = createControl(place, L"STATIC", wideText(row.caption).c_str(), SS_LEFT | SS_NOPREFIX);
             break;
         }
         m_controls[index] = control;
@@ -218,7 +184,9 @@ void Form1Window::createControls()
         if (row.tabIndex == 0)
             m_lastFocus = control; // the focus is in the first tab stop when the window opens
     }
-    m_controlsCreated = true;
+    // A screen reader's question before now leaves the spoken texts to the
+    // first question to a control.
+    m_spoken.controlsMade(m_controls);
 }
 
 void Form1Window::makeFonts()
@@ -237,7 +205,7 @@ void Form1Window::makeFonts()
                                              design.weight == layout::Weight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                                              FALSE, GREEK_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                              DEFAULT_QUALITY, (monospace ? FF_MODERN : FF_SWISS) | DEFAULT_PITCH,
-                                             wide(design.face).c_str()));
+                                             wideText(design.face).c_str()));
             designs.push_back(&design);
             found = designs.end() - 1;
         }
@@ -270,238 +238,32 @@ void Form1Window::placeControls()
         EndDeferWindowPos(batch);
 }
 
-void Form1Window::applySpokenTexts()
-{
-    // Dynamic annotation: a screen reader asks the control and is answered
-    // from these properties. Where the service is missing or unimplemented
-    // (Wine), the controls keep their plain names.
-    //
-    // Done once, when the window or a control first receives WM_GETOBJECT,
-    // before that message is answered: every accessibility client (MSAA,
-    // and UI Automation through its MSAA proxy for these standard controls)
-    // sends it to a window before it reads anything of it, the names
-    // included, so the names are in place whenever one is read. A start with
-    // no screen reader does not load the COM runtime or the accessibility
-    // service at all. The service is a COM object of a single-threaded
-    // apartment, which this, the window's thread, enters here. A question
-    // that comes while the window is being made, before its controls are,
-    // leaves the names to the first question to a control.
-    if (m_spokenTextsApplied || !m_controlsCreated)
-        return;
-    m_spokenTextsApplied = true;
-    m_com.emplace(COINIT_APARTMENTTHREADED);
-    const auto services = createInstance<IAccPropServices>(CLSID_AccPropServices, IID_IAccPropServices);
-    if (!services)
-        return;
-    for (std::size_t n = 0; n < layout::kControls.size(); ++n) {
-        const layout::ControlRow& row = layout::kControls[n];
-        if (row.accessibleName == nullptr)
-            continue; // a label speaks its caption
-        const std::wstring name = wide(spoken::spokenText(row.accessibleName, m_greekSpoken));
-        const std::wstring description = wide(spoken::spokenText(row.accessibleDescription, m_greekSpoken));
-        services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
-        services->SetHwndPropStr(m_controls[n], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                                 description.c_str());
-    }
-}
-
 bool Form1Window::preTranslate(const MSG& message)
 {
     if (message.message != WM_KEYDOWN)
         return false;
-    const layout::ControlRow* row = rowOf(message.hwnd);
-    if (row == nullptr)
+    const std::size_t row = rowOf(message.hwnd);
+    if (row == layout::kControlCount)
         return false;
     // The numeric keypad's decimal key types the locale's decimal separator,
     // through the same admission as any typed character.
-    if (message.wParam == VK_DECIMAL && row->kind == layout::Kind::TextBox) {
+    if (message.wParam == VK_DECIMAL && m_edits[row]) {
         SendMessageW(message.hwnd, WM_CHAR, m_form.decimalSeparator(), message.lParam);
         return true;
     }
     // Enter presses the focused button, as Space does.
-    if (message.wParam == VK_RETURN && row->kind == layout::Kind::Button) {
-        click(*row);
+    if (message.wParam == VK_RETURN && m_handlers[row]) {
+        click(*m_handlers[row]);
         return true;
     }
     return false;
 }
 
-void Form1Window::click(const layout::ControlRow& row)
+void Form1Window::click(logic::Handler handler)
 {
     // A failure costs one line on the debug output; the window goes on.
-    if (const auto report = logic::dispatchClick(m_form, layout::handlerOf(row)))
+    if (const auto report = logic::dispatchClick(m_form, handler))
         OutputDebugStringW(fromUtf8(*report).c_str());
-}
-
-void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row)
-{
-    syncNativeLimit(edit, row, windowText(edit));
-}
-
-void Form1Window::syncNativeLimit(HWND edit, const layout::ControlRow& row, std::u16string_view text)
-{
-    // The EDIT's own limit counts UTF-16 units; the box's limit counts
-    // characters. Set to the limit plus one unit for each character of two
-    // units already in the box, the EDIT's own count agrees with the
-    // characters' for any text it holds, so that a way in that bypasses the
-    // admission rule (an input method) still cannot pass the limit.
-    const int limit = logic::info(layout::fieldOf(row)).maxLength;
-    if (limit <= 0) {
-        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // no limit of its own
-        return;
-    }
-    const std::size_t pairs = text.size() - logic::characterCount(text);
-    SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(limit) + pairs, 0);
-}
-
-std::u16string_view Form1Window::admittedAtSelection(HWND edit, const layout::ControlRow& row,
-                                                    std::u16string_view insertion) const
-{
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return logic::admitted(windowText(edit), start, end, insertion, logic::info(layout::fieldOf(row)).maxLength);
-}
-
-template <typename Insert>
-void Form1Window::pastNativeLimit(HWND edit, const layout::ControlRow& row, Insert insert)
-{
-    SendMessageW(edit, EM_SETLIMITTEXT, kNoNativeLimit, 0);
-    insert();
-    syncNativeLimit(edit, row);
-}
-
-void Form1Window::replaceSelection(HWND edit, const layout::ControlRow& row, std::u16string_view insertion,
-                                   WPARAM canUndo)
-{
-    // An empty insertion deletes the selection; one of which nothing goes in
-    // changes nothing.
-    const std::u16string_view admitted = admittedAtSelection(edit, row, insertion);
-    if (admitted.empty() && !insertion.empty())
-        return;
-    const std::wstring text(admitted.begin(), admitted.end());
-    pastNativeLimit(edit, row,
-                    [&] { callSystemEdit(edit, EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(text.c_str())); });
-}
-
-LRESULT Form1Window::setTextFromOutside(HWND edit, const layout::ControlRow& row, std::u16string_view text)
-{
-    // As a user's replacement of the whole text: the first line, cut to the
-    // limit. A text of which nothing goes in (a line break first) changes
-    // nothing; an empty one empties the box.
-    const std::u16string current = windowText(edit);
-    const std::u16string_view admitted =
-        logic::admitted(current, 0, current.size(), text, logic::info(layout::fieldOf(row)).maxLength);
-    if (admitted.empty() && !text.empty())
-        return FALSE;
-    // WM_SETTEXT passes the EDIT's own limit by: the admission has set it.
-    const std::wstring whole(admitted.begin(), admitted.end());
-    return callSystemEdit(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole.c_str()));
-}
-
-LRESULT Form1Window::handleEdit(HWND edit, const layout::ControlRow& row, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CHAR: {
-        const auto unit = static_cast<char16_t>(wParam);
-        if (unit < 0x20 || unit == 0x7F) // editing keys: Backspace, Ctrl+A, Ctrl+V, ...
-            return callSystemEdit(edit, message, wParam, lParam);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            m_pendingHighSurrogate = unit; // the character is whole with its second half
-            return 0;
-        }
-        std::u16string character;
-        if (unit >= 0xDC00 && unit <= 0xDFFF && m_pendingHighSurrogate != 0)
-            character.push_back(m_pendingHighSurrogate);
-        m_pendingHighSurrogate = 0;
-        character.push_back(unit);
-        // A typed character goes in whole or not at all, as the EDIT types it.
-        if (admittedAtSelection(edit, row, character).size() == character.size()) {
-            pastNativeLimit(edit, row, [&] {
-                for (char16_t half : character)
-                    callSystemEdit(edit, WM_CHAR, half, lParam);
-            });
-        }
-        return 0;
-    }
-    case WM_PASTE: {
-        // Every paste (Ctrl+V, Shift+Insert, the context menu) arrives here.
-        std::u16string pasted;
-        if (OpenClipboard(edit)) {
-            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-                if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
-                    pasted = text;
-                    GlobalUnlock(data);
-                }
-            }
-            CloseClipboard();
-        }
-        if (!pasted.empty()) // nothing to paste: the selection stays
-            replaceSelection(edit, row, pasted, TRUE);
-        return 0;
-    }
-    // The window's own writes go to the EDIT's procedure directly
-    // (EditFields), whole; these come from outside its code: another
-    // program, an assistive technology's "set value", a test tool.
-    case WM_SETTEXT:
-        return setTextFromOutside(edit, row, lParam == 0 ? u"" : reinterpret_cast<const char16_t*>(lParam));
-    case EM_REPLACESEL:
-        replaceSelection(edit, row, lParam == 0 ? u"" : reinterpret_cast<const char16_t*>(lParam), wParam);
-        return 0;
-    case WM_GETOBJECT:
-        applySpokenTexts();
-        break;
-    default:
-        break;
-    }
-    return callSystemEdit(edit, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Form1Window::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Form1Window* window = windowOf(GetParent(edit));
-    const std::size_t row = rowIndexOf(edit);
-    if (window == nullptr || row == layout::kControlCount)
-        return callSystemEdit(edit, message, wParam, lParam);
-    return window->handleEdit(edit, layout::kControls[row], message, wParam, lParam);
-}
-
-LRESULT CALLBACK Form1Window::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_GETOBJECT) {
-        if (Form1Window* window = windowOf(GetParent(button)))
-            window->applySpokenTexts();
-    }
-    return callSystemButton(button, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Form1Window::pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_GETOBJECT:
-        if (Form1Window* window = windowOf(GetParent(hwnd)))
-            window->applySpokenTexts();
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_PAINT: {
-        // A sunken border two pixels wide; inside it the badge, unscaled at
-        // 96 dpi, cut off by the interior. The focus leaves no mark.
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(hwnd, &paint);
-        RECT box;
-        GetClientRect(hwnd, &box);
-        DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-        IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
-        drawPicture(dc, gpsBadgePicture(), box.left, box.top, GetDpiForWindow(hwnd));
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1; // the badge covers the interior
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        return 0; // clicks do nothing, and take no focus
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
 }
 
 LRESULT CALLBACK Form1Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -539,7 +301,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETOBJECT:
-        applySpokenTexts();
+        m_spoken.applyOnce();
         break;
     case WM_PAINT:
         paint();
@@ -551,22 +313,23 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // A control whose background the table fixes keeps the text colour
         // it was designed with, whatever the desktop's scheme (high contrast
         // included): the design's black on bright green stays legible.
-        const layout::ControlRow* row = rowOf(reinterpret_cast<HWND>(lParam));
-        if (row == nullptr || !row->background)
+        const std::size_t index = rowOf(reinterpret_cast<HWND>(lParam));
+        if (index == layout::kControlCount || !layout::kControls[index].background)
             break;
+        const layout::ControlRow& row = layout::kControls[index];
         const HDC dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, toColorRef(*row->background));
-        SetTextColor(dc, toColorRef(layout::textColour(*row).value_or(layout::kDesignControlText)));
-        return reinterpret_cast<LRESULT>(brushFor(*row->background));
+        SetBkColor(dc, toColorRef(*row.background));
+        SetTextColor(dc, toColorRef(layout::textColour(row).value_or(layout::kDesignControlText)));
+        return reinterpret_cast<LRESULT>(brushFor(*row.background));
     }
     case WM_COMMAND: {
-        const layout::ControlRow* row = rowOf(reinterpret_cast<HWND>(lParam));
-        if (row == nullptr)
+        const std::size_t row = rowOf(reinterpret_cast<HWND>(lParam));
+        if (row == layout::kControlCount)
             break;
-        if (row->kind == layout::Kind::Button && HIWORD(wParam) == BN_CLICKED)
-            click(*row);
-        else if (row->kind == layout::Kind::TextBox && HIWORD(wParam) == EN_CHANGE)
-            syncNativeLimit(reinterpret_cast<HWND>(lParam), *row);
+        if (m_handlers[row] && HIWORD(wParam) == BN_CLICKED)
+            click(*m_handlers[row]);
+        else if (m_edits[row] && HIWORD(wParam) == EN_CHANGE)
+            m_edits[row]->textChanged();
         return 0;
     }
     case WM_ACTIVATE:

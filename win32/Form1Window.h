@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Form1 as a native Windows window, built from the layout table: EDIT,
-// BUTTON and STATIC controls and self-drawn picture boxes, positioned in
-// twips converted at the window's DPI. A click runs the logic's handler
-// through the field model over the EDITs; the window itself converts
-// nothing.
+// Form1 as a native Windows window, built from the layout table: the frame,
+// and the controls made and placed in it, with their fonts, at the window's
+// DPI (text boxes of AdmittingEdit, BUTTON and STATIC controls, picture
+// boxes of PictureBox). A click runs the logic's handler through the field
+// model over the EDITs; the window itself converts nothing.
 
 #include "logic/Form1.h"
-#include "win32/Com.h"
+#include "win32/AdmittingEdit.h"
 #include "win32/EditFields.h"
 #include "win32/Gdi.h"
+#include "win32/SpokenTexts.h"
 #include "layout/Form1Layout.h"
 
 #include <windows.h>
@@ -39,52 +40,36 @@ public:
 
     // Whether screen readers have been given the controls' names and
     // descriptions, which happens when one first asks (WM_GETOBJECT).
-    bool spokenTextsApplied() const { return m_spokenTextsApplied; }
+    bool spokenTextsApplied() const { return m_spoken.applied(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK pictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleEdit(HWND edit, const layout::ControlRow& row, UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
     void makeFonts();
     void applyFont(std::size_t control, BOOL redraw);
     void placeControls();
-    void applySpokenTexts();
     void paint();
-    void click(const layout::ControlRow& row);
-    // What the admission rule lets through of an insertion at the selection.
-    std::u16string_view admittedAtSelection(HWND edit, const layout::ControlRow& row,
-                                            std::u16string_view insertion) const;
-    // Runs an insertion that the rule has let through with the EDIT's own
-    // limit lifted, then sets that limit again for the new text.
-    template <typename Insert>
-    void pastNativeLimit(HWND edit, const layout::ControlRow& row, Insert insert);
-    // A paste or an outside EM_REPLACESEL, through the admission rule.
-    void replaceSelection(HWND edit, const layout::ControlRow& row, std::u16string_view insertion, WPARAM canUndo);
-    // An outside WM_SETTEXT, through the admission rule.
-    LRESULT setTextFromOutside(HWND edit, const layout::ControlRow& row, std::u16string_view text);
-    void syncNativeLimit(HWND edit, const layout::ControlRow& row);
-    void syncNativeLimit(HWND edit, const layout::ControlRow& row, std::u16string_view text);
+    void click(logic::Handler handler);
     int scaled(int twips) const;
     HBRUSH brushFor(layout::Rgb colour) const;
-    const layout::ControlRow* rowOf(HWND control) const;
+    // The table row of one of the window's controls, from its ID;
+    // layout::kControlCount for any other window.
+    std::size_t rowOf(HWND window) const;
 
     HWND m_hwnd = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     EditFields m_fields;
     logic::Form1 m_form;
     std::array<HWND, layout::kControlCount> m_controls{};
+    // By table row: each text box's own state, and the handler each button
+    // runs, found once when it is made.
+    std::array<std::optional<AdmittingEdit>, layout::kControlCount> m_edits;
+    std::array<std::optional<logic::Handler>, layout::kControlCount> m_handlers{};
     HWND m_lastFocus = nullptr;
-    char16_t m_pendingHighSurrogate = 0;
-    bool m_greekSpoken;
-    bool m_controlsCreated = false;
-    bool m_spokenTextsApplied = false;
-    std::optional<ComApartment> m_com; // entered for the spoken texts, when a screen reader first asks
+    SpokenTexts m_spoken;
 
     // One brush per distinct colour of the table, made once and deleted after
     // the controls are gone.

@@ -6,6 +6,8 @@
 // rows of blue, green and red bytes, top row first, each row padded to four
 // bytes, ready for StretchDIBits.
 
+#include <windows.h>
+
 namespace win32 {
 
 struct Picture {
@@ -16,5 +18,8 @@ struct Picture {
 
 Picture camouflagePicture(); // the window's background
 Picture gpsBadgePicture();   // the picture boxes' badge
+
+// Draws a picture at the given DPI with its top-left corner at (x, y).
+void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi);
 
 } // namespace win32

@@ -5,6 +5,7 @@
 
 #include "win32/Com.h"
 #include "win32/ControlIds.h"
+#include "win32/EditFields.h"
 #include "win32/Form1Window.h"
 #include "layout/Form1Layout.h"
 
@@ -218,6 +219,53 @@ TEST(Form1Window, FixedBackgroundsKeepTheirTextColourUnderAHighContrastScheme)
                 << name << ": its text is not in the colour it was designed with";
         }
     }
+}
+
+// A text box of the window by its name in the table.
+HWND textBox(const win32::Form1Window& window, std::u16string_view name)
+{
+    const auto row = std::find_if(layout::kControls.begin(), layout::kControls.end(),
+                                  [name](const layout::ControlRow& control) { return control.name == name; });
+    return GetDlgItem(window.hwnd(), win32::controlId(static_cast<std::size_t>(row - layout::kControls.begin())));
+}
+
+void typeUnits(HWND edit, std::u16string_view units)
+{
+    for (char16_t unit : units)
+        SendMessageW(edit, WM_CHAR, unit, 1);
+}
+
+// A character of two UTF-16 units, typed as two WM_CHARs.
+const std::u16string kPair = u"\U0001F600";
+
+// The first half of a pair waits in the box it was typed into for the
+// second, whatever is typed into another box meanwhile.
+TEST(Form1Window, TypedHalvesJoinInTheirOwnBox)
+{
+    win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
+    ASSERT_NE(window.hwnd(), nullptr);
+    const HWND d = textBox(window, u"d"), f = textBox(window, u"f");
+
+    typeUnits(d, kPair.substr(0, 1));
+    EXPECT_EQ(win32::windowText(d), u"") << "the first half went in alone";
+    typeUnits(f, kPair.substr(1));
+    EXPECT_EQ(win32::windowText(f).find(kPair[0]), std::u16string::npos) << "d's first half went into f";
+    typeUnits(d, kPair.substr(1));
+    EXPECT_EQ(win32::windowText(d), kPair) << "d's first half was lost";
+}
+
+// A pair counts once against a box's limit, in the EDIT's own limit too:
+// a pair that fills the box goes in whole, and nothing more after it.
+TEST(Form1Window, TypedPairCountsOnceAgainstTheLimit)
+{
+    win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
+    ASSERT_NE(window.hwnd(), nullptr);
+    const HWND b = textBox(window, u"b"); // two characters
+
+    typeUnits(b, u"1" + kPair);
+    EXPECT_EQ(win32::windowText(b), u"1" + kPair) << "the pair that fills the box did not go in whole";
+    typeUnits(b, u"2" + kPair);
+    EXPECT_EQ(win32::windowText(b), u"1" + kPair) << "typing went past the limit";
 }
 
 } // namespace

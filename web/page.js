@@ -195,18 +195,10 @@
       console.error(failure);
   }
 
-  // The module as a Response: the site's file, or the single file's inline
-  // copy, gzip-compressed and in base64, unpacked as it is compiled.
+  // The module: the single file's inline copy, or the site's file.
   function moduleSource() {
     const inline = document.getElementById('dmsconv-module');
-    if (!inline)
-      return fetch('dmsconv.wasm');
-    const text = atob(inline.textContent.trim());
-    const bytes = new Uint8Array(text.length);
-    for (let n = 0; n < text.length; ++n)
-      bytes[n] = text.charCodeAt(n);
-    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } });
+    return inline ? inline.textContent : fetch('dmsconv.wasm');
   }
 
   async function start() {

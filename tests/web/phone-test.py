@@ -16,8 +16,9 @@ emulated. At each width and scale:
 At each width (first scale only): a conversion of each panel from
 conversions.tsv and every clear, tapped; the Tab cycle and the Enter key's
 way through the text boxes (the phone keyboard's "next"); axe-core with its
-target-size rule on. Then a landscape phone (780 x 360) gets the window, with
-nothing to scroll sideways, and there Enter moves nothing.
+target-size rule on. The sizes are checked too at 500 and 695 pixels, the
+widest the arrangement is used at. Then a landscape phone (780 x 360) gets
+the window, with nothing to scroll sideways, and there Enter moves nothing.
 
     phone-test.py --engine chromium|firefox|webkit --site BUILD_WEB --npm-dir DIR --source SOURCE
 
@@ -37,6 +38,9 @@ from engines import Keys, Skip, expect  # noqa: E402
 browser_test = importlib.import_module("browser-test")
 
 WIDTHS = (320, 360, 390, 412)
+# Wider screens that still get the arrangement, where it stops growing and
+# just under the window's width: their sizes only, at the first scale.
+WIDER = (500, 695)
 HEIGHT = 780
 LANGUAGE, SEPARATOR = "el-GR", ","
 MIN_TARGET, MIN_GAP, MIN_TEXT = 44, 8, 16
@@ -267,20 +271,25 @@ def main() -> int:
         start_touch(page)
         # A phone's device scales, where the engine sets one per page.
         scales = (2, 3) if len(page.device_scales) > 1 else page.device_scales
+        def sizes_at(width, scale):
+            where = f"{width} x {HEIGHT} at device scale {scale}"
+
+            def geometry():
+                page.set_viewport(width, HEIGHT, scale)
+                check_geometry(page, where, figures, longest)
+
+            run(f"sizes, spacing and text at {where}", geometry)
+
         for width in WIDTHS:
             for n, scale in enumerate(scales):
-                where = f"{width} x {HEIGHT} at device scale {scale}"
-
-                def geometry():
-                    page.set_viewport(width, HEIGHT, scale)
-                    check_geometry(page, where, figures, longest)
-
-                run(f"sizes, spacing and text at {where}", geometry)
+                sizes_at(width, scale)
                 if n > 0:
                     continue
                 run(f"tapped conversions and clears at {width}", lambda: test_taps(page, rows))
                 run(f"Tab and Enter at {width}", lambda: test_tab_and_enter(page))
                 run(f"axe-core with target-size at {width}", lambda: browser_test.test_axe(page, SEPARATOR, axe, TARGET_SIZE_ON))
+        for width in WIDER:
+            sizes_at(width, scales[0])
         if scales == (1,):
             tally.skips += 1
             print(f"skip {args.engine} device scales 2 and 3: {page.device_scale_note}")

@@ -253,7 +253,8 @@ web-bench: deps
 # The pictures of the page (docs/dmsconv-web.png and docs/dmsconv-web-phone.png
 # are copies of them), with the desktop windows' example.
 screenshot-web: web
-	tools/screenshot-web.sh $(WEB_OUT) $(WEB_BUILD)/dmsconv-web.png $(WEB_BUILD)/dmsconv-web-phone.png
+	tools/screenshot-web.sh $(WEB_OUT) $(WEB_BUILD)/dmsconv-web.png $(WEB_BUILD)/dmsconv-web-phone.png \
+	  $(WEB_BUILD)/dmsconv-web-landscape.png
 
 # ---- Cleaning
 # The Debian roots go with their own file system only: rm never follows a

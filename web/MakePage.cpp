@@ -8,11 +8,12 @@
 //     make-page OUTPUT_DIRECTORY
 //     make-page --boxes       (the controls' boxes in pixels, for the tests)
 //
-// Every length is one pixel at 96 dpi a pixel while the window fits the
-// screen, and its share of the screen's width on a narrower one, so the whole
-// window scales to the width of a phone with no script.
+// At the window's width and wider, every length is one pixel at 96 dpi a
+// pixel. Narrower, a media query of the style sheet gives the controls the
+// phone arrangement (layout/PhoneLayout.h) instead, with no script.
 
 #include "layout/Form1Layout.h"
+#include "layout/PhoneLayout.h"
 #include "layout/Presentation.h"
 #include "logic/Fields.h"
 #include "logic/Form1.h"
@@ -138,6 +139,57 @@ std::string controlCss(std::size_t index)
     return css.str();
 }
 
+// A control in the phone arrangement: its cell, and a size for a finger.
+std::string phoneControlCss(const ControlRow& row)
+{
+    const layout::PhonePlace& place = layout::phonePlaceOf(row);
+    std::ostringstream css;
+    css << cssId(row.name) << " { grid-row: " << place.row << "; grid-column: " << place.column << " / span "
+        << place.span << "; ";
+    switch (row.kind) {
+    case Kind::TextBox:
+    case Kind::Button:
+        css << "width: auto; height: " << layout::kPhoneTargetPixels << "px;";
+        break;
+    case Kind::Label:
+        css << "width: auto; height: auto;";
+        break;
+    case Kind::Picture:
+        // Its own size, at the end of its cells: the picture is never
+        // stretched.
+        css << "width: " << layout::toPixels(row.width) << "px; height: " << layout::toPixels(row.height)
+            << "px; justify-self: end;";
+        break;
+    }
+    css << " font-size: " << layout::phoneTextPixels(row) << "px; }\n";
+    return css.str();
+}
+
+// The phone arrangement, for a viewport narrower than the window: the
+// window's rules stay as they are, and these take their place.
+std::string phoneArrangement()
+{
+    std::ostringstream css;
+    const int gap = layout::kPhoneGapPixels;
+    css << "@media (max-width: " << layout::kPhoneBelowWidth - 1 << ".98px) {\n"
+        << "#Form1 { display: grid; grid-template-columns: repeat(" << layout::kPhoneColumns
+        << ", minmax(0, 1fr)); gap: " << gap << "px; align-items: center; justify-items: stretch; "
+           "box-sizing: border-box; width: auto; max-width: " << layout::kPhoneMaxWidthPixels
+        << "px; height: auto; padding: " << layout::kPhoneMarginPixels
+        << "px; background-repeat: repeat; background-size: auto; }\n"
+        << "#Form1 > .label, #Form1 > .box, #Form1 > .button, #Form1 > .picture, " << cssId(kLine1.name)
+        << " { position: static; }\n"
+        << ".box { border-width: " << layout::kBoxBorderPixels << "px; padding: 0 " << layout::kTextMarginPixels
+        << "px; }\n"
+        << ".picture { border-width: " << layout::kBoxBorderPixels << "px; background-size: auto; }\n"
+        << cssId(kLine1.name) << " { grid-row: " << layout::kPhoneLineRow << "; grid-column: 1 / -1; width: auto; "
+        << "height: " << kLine1.thicknessPixels << "px; }\n";
+    for (const ControlRow& row : kControls)
+        css << phoneControlCss(row);
+    css << "}\n";
+    return css.str();
+}
+
 std::string stylesheet()
 {
     std::ostringstream css;
@@ -179,6 +231,7 @@ std::string stylesheet()
     // system, and the line keeps its colour.
     css << "@media (forced-colors: active) { .label, .box, .picture, " << cssId(kLine1.name)
         << " { forced-color-adjust: none; } }\n";
+    css << phoneArrangement();
     return css.str();
 }
 
@@ -217,6 +270,17 @@ std::string description(const ControlRow& row)
         + html(std::string_view(row.accessibleDescription)) + "</span>\n";
 }
 
+// The last text box in the tab order.
+std::size_t lastTextBox()
+{
+    std::size_t last = layout::kTabOrder.front();
+    for (std::size_t row : layout::kTabOrder) {
+        if (kControls[row].kind == Kind::TextBox)
+            last = row;
+    }
+    return last;
+}
+
 std::string controlHtml(const ControlRow& row)
 {
     const std::string id = html(row.name);
@@ -228,8 +292,12 @@ std::string controlHtml(const ControlRow& row)
         const logic::FieldInfo& field = logic::info(layout::fieldOf(row));
         // The first box in the tab order has the focus when the page opens.
         const bool first = &row == &kControls[layout::kTabOrder.front()];
+        // A phone keyboard's Enter key moves on to the next box (page.js),
+        // and from the last one closes the keyboard.
+        const bool last = &row == &kControls[lastTextBox()];
         return "<input id=\"" + id + "\"" + cls + " type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" "
-            "spellcheck=\"false\" autocapitalize=\"off\" data-field=\""
+            "spellcheck=\"false\" autocapitalize=\"off\" enterkeyhint=\""
+            + std::string(last ? "done" : "next") + "\" data-field=\""
             + std::to_string(static_cast<std::size_t>(field.field)) + "\" value=\"" + html(field.initialText) + "\""
             // The limit until the module's rule, which counts characters,
             // takes over: the only one where the module cannot run.

@@ -132,10 +132,22 @@
     }
   }
 
+  // The module carried inline as text (the single file's copy: gzip, in
+  // base64), as a Response that unpacks it while it is compiled.
+  function unpacked(text) {
+    const packed = atob(text.trim());
+    const bytes = new Uint8Array(packed.length);
+    for (let n = 0; n < packed.length; ++n)
+      bytes[n] = packed.charCodeAt(n);
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
   // Instantiates the module, with its texts in `fields` and numbers read and
-  // written with `separator`. `source` is the module's bytes, or a Response
-  // (or a promise of one) that delivers them as application/wasm, compiled
-  // while it streams in.
+  // written with `separator`. `source` is the module's bytes; a Response (or
+  // a promise of one) that delivers them as application/wasm, compiled while
+  // it streams in; or the module carried inline as text, gzip-compressed in
+  // base64, unpacked as it is compiled.
   async function load(source, fields, separator) {
     let module = null;
     const imports = {
@@ -162,7 +174,7 @@
         fd_write: () => 52,
       },
     };
-    const bytes = await source;
+    const bytes = typeof source === 'string' ? unpacked(source) : await source;
     const { instance } = typeof Response !== 'undefined' && bytes instanceof Response
       ? await WebAssembly.instantiateStreaming(bytes, imports)
       : await WebAssembly.instantiate(bytes, imports);

@@ -47,7 +47,9 @@
   }
 
   const boxes = [];
-  for (const box of document.querySelectorAll('input[data-field]'))
+  // The same boxes in the Tab order, which is the document's.
+  const boxesInTabOrder = Array.from(document.querySelectorAll('input[data-field]'));
+  for (const box of boxesInTabOrder)
     boxes[Number(box.dataset.field)] = box;
 
   const fields = {
@@ -181,10 +183,29 @@
   // The keypad's decimal key types the window's separator, whatever the
   // keyboard layout puts on it.
   function onKeyDown(event) {
+    if (event.key === 'Enter')
+      onEnter(event);
     if (!fromUser(event) || event.code !== 'NumpadDecimal' || event.ctrlKey || event.altKey || event.metaKey)
       return;
     event.preventDefault();
     insertAsUser(event.target, module.separator);
+  }
+
+  // A phone keyboard has no Tab key. In the phone arrangement its Enter key
+  // moves on to the next text box in the Tab order, and from the last one
+  // closes the keyboard; it converts nothing, as Enter in a text box of the
+  // window does nothing. Which arrangement stands is the style sheet's
+  // choice (a media query), read here.
+  function onEnter(event) {
+    if (!event.isTrusted || event.isComposing || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey
+        || getComputedStyle(document.getElementById('Form1')).display !== 'grid')
+      return;
+    event.preventDefault();
+    const next = boxesInTabOrder[boxesInTabOrder.indexOf(event.target) + 1];
+    if (next)
+      next.focus();
+    else
+      event.target.blur();
   }
 
   function onClick(event) {
@@ -195,18 +216,10 @@
       console.error(failure);
   }
 
-  // The module as a Response: the site's file, or the single file's inline
-  // copy, gzip-compressed and in base64, unpacked as it is compiled.
+  // The module: the single file's inline copy, or the site's file.
   function moduleSource() {
     const inline = document.getElementById('dmsconv-module');
-    if (!inline)
-      return fetch('dmsconv.wasm');
-    const text = atob(inline.textContent.trim());
-    const bytes = new Uint8Array(text.length);
-    for (let n = 0; n < text.length; ++n)
-      bytes[n] = text.charCodeAt(n);
-    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(unpacked, { headers: { 'Content-Type': 'application/wasm' } });
+    return inline ? inline.textContent : fetch('dmsconv.wasm');
   }
 
   async function start() {

@@ -3,7 +3,7 @@
 """The window in a web browser, in one browser engine, under el-GR and under
 en-US: the clicks and clears, the limits and pastes, the keypad's decimal
 key, Enter and Space, the Tab cycle, every control's box at the widths of
-desktops and phones, axe-core, the colours in forced-colours mode, an
+desktops (phones get the phone arrangement: tests/web/phone-test.py), axe-core, the colours in forced-colours mode, an
 injected handler failure, odd language lists, a browser without
 WebAssembly, line breaks and half characters on every insertion path, made-up
 events, the single file from file://, a reload with the server gone (service
@@ -20,15 +20,12 @@ one line saying why. The site is served by a server of the test's own on
 127.0.0.1, which logs every request. Exit status 77 (skipped) only where the
 engine, its driver or Selenium is missing."""
 
-import argparse
 import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -79,8 +76,9 @@ ODD_LANGUAGES = [
 ]
 
 # The viewport widths at which every control's box is checked against the
-# table: phones (320 to 412), just under the window's width, and a desktop.
-WIDTHS = (320, 360, 390, 412, 695, 1024)
+# table: the window's own width and a desktop's. Narrower, the page shows the
+# phone arrangement, checked by tests/web/phone-test.py.
+WIDTHS = (696, 1024)
 
 LONE_SURROGATE = ("return /[\\ud800-\\udbff](?![\\udc00-\\udfff])|(?:^|[^\\ud800-\\udbff])[\\udc00-\\udfff]/"
                   ".test(document.getElementById(arguments[0]).value);")
@@ -321,13 +319,15 @@ def test_forced_colours(page, sep: str):
         expect(page.js(COLOURS), designed, "colours in forced-colours mode")
 
 
-def test_axe(page, sep: str, axe_path: str):
+def test_axe(page, sep: str, axe_path: str, options: dict | None = None):
+    """axe-core's rules, with `options` (axe.run's: rules switched on or off)."""
     with open(axe_path, encoding="utf-8") as f:
         page.js(f.read())
     result = page.d.execute_async_script(
         "const done = arguments[arguments.length - 1];"
-        "axe.run(document).then((r) => done(r.violations.map((v) => ({id: v.id, nodes: v.nodes.map("
-        "(n) => ({target: n.target.join(' '), summary: n.failureSummary}))}))), (e) => done(String(e)));")
+        "axe.run(document, arguments[0]).then((r) => done(r.violations.map((v) => ({id: v.id, nodes: v.nodes.map("
+        "(n) => ({target: n.target.join(' '), summary: n.failureSummary}))}))), (e) => done(String(e)));",
+        options or {})
     problems = []
     for violation in result:
         for node in violation["nodes"]:
@@ -475,23 +475,16 @@ def install_axe(npm_dir: str, source: str) -> str:
 
 
 def main() -> int:
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--engine", required=True, choices=engines.ENGINES)
-    for option in ("--site", "--make-page", "--npm-dir", "--source"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args()
-    test_name = f"web.browser.{args.engine}"
-    missing = engines.missing(args.engine)
-    if missing:
-        print(f"{test_name}: skipped: {missing}")
+    args = engines.command_line("browser", ("--site", "--make-page", "--npm-dir", "--source"))
+    if args is None:
         return 77
+    test_name = f"web.browser.{args.engine}"
     table = json.loads(subprocess.run([args.make_page, "--boxes"], check=True, capture_output=True,
                                       text=True).stdout)
     axe = install_axe(args.npm_dir, args.source)
     single = os.path.abspath(os.path.join(args.site, "dmsconv.html"))
 
-    failures = skips = 0
-    started = time.monotonic()
+    tally = engines.Tally()
     for language, (sep, name_of_a, greek) in LANGUAGES.items():
         tests = [
             ("focus at the start", test_focus_at_start),
@@ -518,33 +511,17 @@ def main() -> int:
             ("reload offline", lambda p, s: test_offline_reload(p, site, s)),
             ("single file from file://", lambda p, s: test_single_file(p, s, single)),
         ]
-        with tempfile.TemporaryDirectory() as profile:
-            site = Site(args.site)
-            page = None
-            try:
-                page = engines.start(args.engine, language, profile)
-                page.open(site.url + "index.html")
-                for name, body in tests:
-                    t0 = time.monotonic()
-                    try:
-                        body(page, sep)
-                        print(f"ok   {args.engine} {language} {name} ({time.monotonic() - t0:.1f} s)")
-                    except Skip as reason:
-                        skips += 1
-                        print(f"skip {args.engine} {language} {name}: {reason}")
-                    except Exception:
-                        failures += 1
-                        print(f"FAIL {args.engine} {language} {name}\n{traceback.format_exc()}")
-                        page.recover(site.url + "index.html")
-            except Exception:
-                failures += 1
-                print(f"FAIL {args.engine} {language}: the session\n{traceback.format_exc()}")
-            finally:
-                if page is not None:
-                    page.quit()
-                site.stop()
-    print(f"{test_name}: {failures} failed, {skips} skipped, {time.monotonic() - started:.0f} s")
-    return 1 if failures else 0
+
+        def run_all(page, served):
+            nonlocal site
+            site = served
+            for name, body in tests:
+                tally.run(f"{args.engine} {language} {name}", lambda: body(page, sep),
+                          lambda: page.recover(site.url + "index.html"))
+
+        site = None
+        tally.in_session(args.engine, language, args.site, f"{args.engine} {language}", run_all)
+    return tally.summary(test_name)
 
 
 if __name__ == "__main__":

@@ -19,13 +19,16 @@ script of the test's own run before the page's, which gives the browser
 another language list, or takes WebAssembly away, as a browser set up so
 would."""
 
+import argparse
 import contextlib
 import http.server
 import json
 import os
 import shutil
+import tempfile
 import threading
 import time
+import traceback
 import urllib.parse
 
 try:
@@ -49,6 +52,54 @@ class Skip(Exception):
 def expect(actual, expected, what: str):
     if actual != expected:
         raise AssertionError(f"{what}: {actual!r}, expected {expected!r}")
+
+
+class Tally:
+    """Runs checks one by one, each reported in one line (ok with its time,
+    skip with the reason, FAIL with the traceback), and counts them."""
+
+    def __init__(self):
+        self.failures = self.skips = 0
+        self.started = time.monotonic()
+
+    def run(self, label: str, body, recover):
+        """body(); after a failure, recover() readies the page for the next."""
+        started = time.monotonic()
+        try:
+            body()
+            print(f"ok   {label} ({time.monotonic() - started:.1f} s)")
+        except Skip as reason:
+            self.skips += 1
+            print(f"skip {label}: {reason}")
+        except Exception:
+            self.failures += 1
+            print(f"FAIL {label}\n{traceback.format_exc()}")
+            recover()
+
+    def in_session(self, engine: str, language: str, root: str, label: str, body, phone: bool = False):
+        """body(page, site): the site in `root` served, and its page open in
+        `engine` under `language` (with a fresh profile); a failure of the
+        session itself counted and reported under `label`."""
+        with tempfile.TemporaryDirectory() as profile:
+            site = Site(root)
+            page = None
+            try:
+                page = start(engine, language, profile, phone)
+                page.open(site.url + "index.html")
+                body(page, site)
+            except Exception:
+                self.failures += 1
+                print(f"FAIL {label}: the session\n{traceback.format_exc()}")
+            finally:
+                if page is not None:
+                    page.quit()
+                site.stop()
+
+    def summary(self, test_name: str) -> int:
+        """The closing line; the exit status."""
+        print(f"{test_name}: {self.failures} failed, {self.skips} skipped, "
+              f"{time.monotonic() - self.started:.0f} s")
+        return 1 if self.failures else 0
 
 
 # ---- the server
@@ -304,11 +355,13 @@ class ChromiumPage(Page):
 class FirefoxPage(Page):
     engine = "firefox"
 
-    def __init__(self, language: str, profile: str):
+    def __init__(self, language: str, profile: str, phone: bool = False):
         from firefox_bidi import FirefoxDriver
         self.language = language
         self.profile = profile
-        super().__init__(FirefoxDriver(language, profile, size=(1024, 768)))
+        # A phone's scrollbars lie over the page and take none of its width.
+        prefs = {"ui.useOverlayScrollbars": 1} if phone else None
+        super().__init__(FirefoxDriver(language, profile, size=(1024, 768), prefs=prefs))
 
     def insert_text(self, text: str):
         # Each key action is one character; a half of one is its own.
@@ -421,5 +474,26 @@ def missing(engine: str):
     return available()
 
 
-def start(engine: str, language: str, profile: str) -> Page:
+def command_line(kind: str, options):
+    """The arguments of the test web.KIND.ENGINE: --engine and `options`,
+    all required. None, after one line saying why, where the engine cannot
+    run here (the test then exits with 77, skipped)."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", required=True, choices=ENGINES)
+    for option in options:
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    reason = missing(args.engine)
+    if reason:
+        print(f"web.{kind}.{args.engine}: skipped: {reason}")
+        return None
+    return args
+
+
+def start(engine: str, language: str, profile: str, phone: bool = False) -> Page:
+    """The page in `engine`; `phone`: with a phone's overlay scrollbars where
+    the engine has them only when asked (Firefox; Chromium's mobile
+    emulation brings its own)."""
+    if phone and engine == "firefox":
+        return FirefoxPage(language, profile, phone=True)
     return {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}[engine](language, profile)

@@ -6,7 +6,9 @@
 //    (numeric-probe) for every text of that file and of the native numeric
 //    tests' case tables (tests/logic/NumericTest.cpp), under both separators;
 //  - a failure inside a handler is reported in one line, keeps the writes
-//    made before it, and leaves the module usable.
+//    made before it, and leaves the module usable;
+//  - the module carried inline as the single file carries it (gzip, in
+//    base64) loads through the same call.
 //
 //   node module-test.js DMSCONV_WASM NUMERIC_PROBE SOURCE_DIRECTORY
 'use strict';
@@ -175,6 +177,17 @@ async function main() {
     ];
     for (const [name, current, start, end, inserted, admitted] of cases)
       assert.equal(module.admitted(field(name), current, start, end, inserted), admitted, `${name} ${inserted}`);
+  });
+
+  await test('the module carried inline as text, gzip in base64, as the single file carries it', async () => {
+    const zlib = require('node:zlib');
+    const packed = zlib.gzipSync(fs.readFileSync(wasmPath)).toString('base64');
+    const fields = new Fields();
+    // The text as it stands in the page: with the line breaks around it.
+    const module = await Dmsconv.load(`\n${packed}\n`, fields, ',');
+    fields.texts[field('f')] = '0,5';
+    assert.equal(module.click(1), null);
+    assert.deepEqual(['g', 'h'].map((name) => fields.texts[field(name)]), ['0', '30']);
   });
 
   await test('the separator from any language list, and the one the window uses', async () => {

@@ -31,12 +31,12 @@
 #
 # The exit status is COMMAND's; when COMMAND fails, the server's output (and
 # openbox's) follows on standard error. 125 when a tool is missing or the
-# server or openbox does not come up, after their output. However the
-# script ends (COMMAND's end, INT, TERM or HUP, or an error of its own),
-# COMMAND is ended first (SIGTERM, which a command started in the background
-# gets where SIGINT is ignored; SIGKILL after 10 s), then
-# openbox, then the server, and the work folder is removed. The servers die
-# with the script even if it is killed outright (setpriv --pdeathsig).
+# server or openbox does not come up, after their output. However the script
+# ends (COMMAND's end, INT, TERM or HUP, or an error of its own), COMMAND is
+# ended first (SIGTERM: a command started in the background ignores SIGINT;
+# SIGKILL after 10 s), then openbox, then the server, and the work folder is
+# removed. The servers die with the script even if it is killed outright
+# (setpriv --pdeathsig).
 set -uo pipefail
 
 me=${0##*/}

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Qt programs afresh, many times each, with the exposeprobe plugin
 // loaded, on the offscreen platform and on the X11 (xcb) platform under an
-// Xvfb server of its own. For each program and platform it prints the median
+// Xvfb server of its own (for xcb the benchmark runs itself again under
+// tools/with-x-server.sh). For each program and platform it prints the median
 // time from process start to the first frame of its window, split into
 // phases, the median CPU time used until the window is idle, the median peak
 // resident memory, and the instructions executed up to that moment as counted
@@ -20,6 +21,7 @@
 // program cannot be measured. Standard C++ and POSIX only.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,72 +96,26 @@ std::vector<char*> pointers(const std::vector<std::string>& strings)
     return result;
 }
 
-// An Xvfb server of its own on a free display, for as long as it lives.
-class Xvfb {
-public:
-    Xvfb()
-    {
-        const std::string server = findOnPath("Xvfb");
-        if (server.empty()) {
-            std::fprintf(stderr, "startup_bench: Xvfb not found (Debian package xvfb)\n");
-            return;
-        }
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        // The server writes the number of the display it chose to fds[1].
-        // -noreset: otherwise the server resets each time a measured program
-        // leaves, and the next one, connecting during that reset, is dropped.
-        const std::vector<std::string> args{server, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            "1024x768x24", "-nolisten", "tcp", "-noreset"};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const auto argv = pointers(args);
-        const int spawned = posix_spawn(&m_pid, server.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            m_pid = -1;
-            close(fds[0]);
-            return;
-        }
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && poll(&pfd, 1, 10'000) > 0) {
-            char buf[32];
-            const ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            number.append(buf, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-        const std::size_t end = number.find('\n');
-        if (end != std::string::npos)
-            m_display = std::string(":").append(number, 0, end);
-        else
-            std::fprintf(stderr, "startup_bench: Xvfb did not start\n");
-    }
+// True when the benchmark runs on an X server that with-x-server.sh started
+// for it (the script sets DMSCONV_X_SERVER to its DISPLAY).
+bool onPrivateXServer()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* server = std::getenv("DMSCONV_X_SERVER");
+    return display && server && *display && std::strcmp(display, server) == 0;
+}
 
-    ~Xvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
+// Runs the benchmark again, with the same arguments, under with-x-server.sh:
+// on a private Xvfb server that lives as long as the benchmark. Returns only
+// when that cannot be done.
+void runOnPrivateXServer(char** argv)
+{
+    std::vector<std::string> args{DMSCONV_WITH_X_SERVER, "--screen", "1024x768x24"};
+    for (char** arg = argv; *arg; ++arg)
+        args.emplace_back(*arg);
+    execv(args[0].c_str(), pointers(args).data());
+    std::fprintf(stderr, "startup_bench: cannot run %s: %s\n", args[0].c_str(), std::strerror(errno));
+}
 
 // The benchmark's own environment, with the platform and the probe set.
 std::vector<std::string> childEnvironment(const std::string& pluginDir, const std::string& platform,
@@ -321,14 +277,9 @@ struct Options {
 // number of goals missed, or -1 when a program could not be measured.
 int measurePlatform(const Options& options, const std::string& platform)
 {
-    std::optional<Xvfb> server;
-    if (platform == "xcb") {
-        server.emplace();
-        if (server->display().empty())
-            return -1;
-    }
-    const std::vector<std::string> env =
-        childEnvironment(options.pluginDir, platform, server ? server->display() : std::string());
+    // For xcb, main() has made sure that DISPLAY names the private server.
+    const std::string display = platform == "xcb" ? std::getenv("DISPLAY") : "";
+    const std::vector<std::string> env = childEnvironment(options.pluginDir, platform, display);
     const std::vector<std::string>& programs = options.programs;
 
     // One untimed start of each fills the page cache and the font cache.
@@ -364,7 +315,7 @@ int measurePlatform(const Options& options, const std::string& platform)
                 "then of the CPU time used and the peak resident memory (VmHWM) until the window\n"
                 "is idle (300 ms after its first frame), and the instructions executed until then\n"
                 "(callgrind, one run).\n",
-                platform.c_str(), server ? (" (Xvfb " + server->display() + ")").c_str() : "", options.runs);
+                platform.c_str(), display.empty() ? "" : (" (Xvfb " + display + ")").c_str(), options.runs);
     std::printf("  %-20s %9s %9s %12s %17s %10s %12s %14s\n", "", "app", "shown", "first frame", "(min - max)",
                 "CPU time", "peak memory", "instructions");
     for (std::size_t k = 0; k < programs.size(); ++k) {
@@ -439,6 +390,11 @@ int main(int argc, char** argv)
     }
     if (options.platforms.empty())
         options.platforms = {"offscreen", "xcb"};
+    if (std::find(options.platforms.begin(), options.platforms.end(), "xcb") != options.platforms.end()
+        && !onPrivateXServer()) {
+        runOnPrivateXServer(argv);
+        return 2;
+    }
     options.pluginDir = args[0];
     options.programs.assign(args.begin() + 1, args.end());
 

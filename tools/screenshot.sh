@@ -6,37 +6,28 @@
 #
 #   screenshot.sh PROGRAM OUTPUT.png
 #
-# Needs xvfb-run (xvfb, xauth), openbox for the window frame, xdotool, and
-# ImageMagick's import (tools/debian-packages-screenshot.txt). No el_GR locale
-# has to be generated: Qt takes the decimal separator from the locale's name.
+# Needs Xvfb and xauth (tools/with-x-server.sh), openbox for the window
+# frame, xdotool, and ImageMagick's import
+# (tools/debian-packages-screenshot.txt). No el_GR locale has to be
+# generated: Qt takes the decimal separator from the locale's name.
 set -euo pipefail
 program=$(realpath "$1") output=$(realpath -m "$2")
 
 if [[ -z ${SCREENSHOT_INNER:-} ]]; then
-  for tool in xvfb-run openbox xdotool import; do
+  for tool in Xvfb xauth openbox xdotool import; do
     command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (tools/debian-packages-screenshot.txt)" >&2; exit 1; }
   done
-  exec env SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$output"
+  exec env SCREENSHOT_INNER=1 "$(dirname "$0")/with-x-server.sh" --screen 1024x768x24 --openbox \
+    "$0" "$program" "$output"
 fi
 
-# From here on, inside the virtual display.
-# openbox keeps its log and session files in a folder of its own here, so that
-# nothing is left in the user's home.
-scratch=$(mktemp -d)
-XDG_CACHE_HOME=$scratch XDG_CONFIG_HOME=$scratch XDG_DATA_HOME=$scratch \
-  openbox --startup "touch '$scratch/wm-ready'" >/dev/null 2>&1 &
-wm=$!
-# The program starts once openbox manages the screen: a window mapped while
-# openbox was still starting was sometimes left unmapped, never shown.
-for _ in $(seq 100); do
-  [[ -e $scratch/wm-ready ]] && break
-  sleep 0.1
-done
-# On this display whatever desktop the script was started from: X11, never
-# the user's Wayland session.
+# From here on, on the virtual display, where openbox already manages the
+# screen (a window mapped while openbox was still starting was sometimes
+# left unmapped, never shown). On this display whatever desktop the script
+# was started from: X11, never the user's Wayland session.
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LANG=el_GR.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
 app=$!
-trap 'kill "$app" "$wm" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'kill "$app" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --class dmsconv | head -n1)
 sleep 1

@@ -312,12 +312,12 @@ test_seconds=$((SECONDS - begin))
 tests_line=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n1)
 
 # The package: installed without recommended packages, as README.md says,
-# and started on a virtual X display: still running after 5 s counts as
-# started (timeout's status 124).
+# and started on a virtual X display (tools/with-x-server.sh): still running
+# after 5 s counts as started (timeout's status 124).
 try_package() { # try_package DEB-IN-ROOT
   in_root "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $1 &&
            dpkg-query -W dmsconv &&
-           { xvfb-run -a timeout 5 dmsconv; status=\$?; [ \$status -eq 124 ] || { echo \"dmsconv ended with \$status\"; exit 1; }; } &&
+           /root/dmsconv/tools/with-x-server.sh sh -c 'timeout 5 dmsconv; status=\$?; [ \$status -eq 124 ] || { echo \"dmsconv ended with \$status\"; exit 1; }' &&
            DEBIAN_FRONTEND=noninteractive apt-get purge -y dmsconv"
 }
 step "make package" in_root "cd /root/dmsconv && make package"

@@ -32,20 +32,14 @@ for program in "${programs[@]}"; do
     exit 2
   fi
 done
+. "$(dirname "$0")/../../tools/wine-display.sh"
+on_wine_display 1024x768x24 "$0" "$@"
 
 export WINEPREFIX=$build/wineprefix
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEDEBUG=-all
 
-. "$(dirname "$0")/../../tools/wine-display.sh"
-
-xvfb_log=$(mktemp)
-cleanup() {
-  stop_wine_display
-  rm -f "$xvfb_log"
-}
-trap cleanup EXIT
-start_wine_display 1024x768x24 "$xvfb_log" || exit 2
+trap stop_wine_server EXIT
 
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineboot --init >/dev/null 2>&1

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The window as a screen reader sees it, through AT-SPI.
 
-Starts a private X server (Xvfb), a private D-Bus session bus and the AT-SPI
-bus and registry, then dmsconv under the given locale with accessibility on,
-and walks its accessible tree with pyatspi, as Orca would:
+Runs on a private X server (Xvfb, 1024x768 at 96 dpi: the script runs
+itself again under tools/with-x-server.sh), starts a private D-Bus session
+bus and the AT-SPI bus and registry, then dmsconv under the given locale
+with accessibility on, and walks its accessible tree with pyatspi, as Orca would:
 
 - the top level is a frame named by the window title;
 - every text box, button and picture has a name and a description of its own,
@@ -176,24 +177,15 @@ def stop_everything(started):
         time.sleep(0.05)
 
 
-def start_x(started, env, log_path):
-    # -noreset: by default the server resets whenever its last client leaves,
-    # and a client connecting during the reset (the program, right after the
-    # AT-SPI launcher and pyatspi have looked and gone) is dropped before its
-    # setup reply, so it cannot start at all.
-    read_end, write_end = os.pipe()
-    with open(log_path, "wb") as log:
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset", "-dpi", "96"],
-            pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT, env=env)
-    started.append(xvfb)
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        number = display.readline().strip()
-    if not number:
-        sys.exit("Xvfb did not start")
-    env["DISPLAY"] = ":" + number
+WITH_X_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "with-x-server.sh")
+
+
+def run_on_private_x_server():
+    """Runs this script again under with-x-server.sh, unless it runs there."""
+    if os.environ.get("DMSCONV_X_SERVER", "none") == os.environ.get("DISPLAY"):
+        return
+    os.execv(WITH_X_SERVER, [WITH_X_SERVER, "--screen", "1024x768x24", "--xvfb", "-dpi", "--xvfb", "96",
+                             sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
 
 
 def start_session_bus(started, env):
@@ -369,6 +361,7 @@ def main():
     program, layout_path, language, separator = sys.argv[1:5]
     locale = dict(arg.split("=", 1) for arg in sys.argv[5:])
     layout = read_layout(layout_path)
+    run_on_private_x_server()
 
     become_subreaper()
     # Stopped from outside (a test timeout): still stop what was started.
@@ -383,11 +376,10 @@ def main():
         "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
         "LANG": "C.UTF-8",
         "GSETTINGS_BACKEND": "memory",
+        "DISPLAY": os.environ["DISPLAY"],
+        "XAUTHORITY": os.environ["XAUTHORITY"],
     }
-    # The X server's own messages, shown when the test fails.
-    xvfb_log = os.path.join(runtime.name, "xvfb.log")
     try:
-        start_x(started, env, xvfb_log)
         start_session_bus(started, env)
         # The AT-SPI bus; the registry is started on it when first asked for.
         started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
@@ -401,9 +393,6 @@ def main():
         check(dmsconv.poll() is None, "dmsconv ended during the test")
     finally:
         stop_everything(started)
-        if (failures or sys.exc_info()[0] is not None) and os.path.exists(xvfb_log):
-            with open(xvfb_log, errors="replace") as log:
-                print("--- Xvfb's log\n" + log.read(), end="")
         runtime.cleanup()
     where = " ".join(sys.argv[5:])
     if failures:

@@ -22,15 +22,18 @@
 # installer must install that same .exe.
 # WINEPREFIX is created on first use as the Windows tests make theirs
 # (tests/win32/run-in-wine.sh), so that both can share it, and kept
-# (creating one takes half a minute). One Xvfb display serves every Wine
-# process of the test, and the test stops Wine and the display before it
-# ends, whatever happens.
+# (creating one takes half a minute). One X display serves every Wine
+# process of the test, the prefix's making included: the script runs itself
+# again under tools/with-x-server.sh. It stops Wine before it ends, and the
+# display goes after it, whatever happens.
 set -euo pipefail
 
 if (($# != 2)); then
   echo "usage: windows-installer.sh SETUP.exe WINEPREFIX" >&2
   exit 2
 fi
+. "$(dirname "$0")/../../tools/wine-display.sh"
+on_wine_display 1024x768x24 "$0" "$@"
 setup=$(realpath "$1")
 export WINEPREFIX=$(realpath -m "$2")
 # No desktop entries or MIME types in the user's home (winemenubuilder), and
@@ -48,11 +51,9 @@ fail() {
   exit 1
 }
 
-. "$(dirname "$0")/../../tools/wine-display.sh"
-
 cleanup() {
-  stop_wine_display
-  rm -rf "${portable:-}" "${xvfb_log:-}"
+  stop_wine_server
+  rm -rf "${portable:-}"
 }
 trap cleanup EXIT
 
@@ -84,9 +85,6 @@ if [[ ! -f $WINEPREFIX/.dmsconv-ready ]]; then
   echo "windows-installer: creating the Wine prefix $WINEPREFIX"
   "$(dirname "$0")/../win32/run-in-wine.sh" "$WINEPREFIX" true || fail "could not create $WINEPREFIX"
 fi
-
-xvfb_log=$(mktemp)
-start_wine_display 1024x768x24 "$xvfb_log" || fail "no X display for Wine"
 
 drive=$WINEPREFIX/drive_c
 touch "$WINEPREFIX/.installer-test-running"

@@ -29,17 +29,18 @@ xauth locales python3-selenium. Only API that Selenium 4.8 (Debian 12) and
 WebKitWebDriver started here, so that its environment, its log and the end
 of every process it starts are in this module's hands.
 
-quit() (or leaving the with block) ends the browser, the driver and the
-display, and then any process still left in their sessions; so does the
-end of the Python process (atexit), and each server gets SIGTERM from the
-kernel if the thread that started it dies first (PR_SET_PDEATHSIG)."""
+The driver runs under tools/with-x-server.sh, which gives it and the
+browser their display. quit() (or leaving the with block) ends the browser,
+the driver and the display, and then any process still left in their
+sessions; so does the end of the Python process (atexit), and each server
+gets SIGTERM from the kernel if the thread that started it dies first
+(PR_SET_PDEATHSIG)."""
 
 import atexit
 import contextlib
 import ctypes
 import glob
 import os
-import select
 import shutil
 import signal
 import socket
@@ -56,6 +57,7 @@ except ImportError:
     RemoteConnection = object
 
 WEBKITWEBDRIVER = "/usr/bin/WebKitWebDriver"
+WITH_X_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "with-x-server.sh")
 # The multiarch folder of libwebkit2gtk-4.1-0, the same on Debian 12 and 13
 # (/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser on amd64).
 MINIBROWSER_GLOBS = ("/usr/lib/*-linux-gnu*/webkit2gtk-4.1/MiniBrowser", "/usr/libexec/webkit2gtk-4.1/MiniBrowser")
@@ -262,7 +264,6 @@ class WebKitSession:
     def __init__(self, language, size=(1024, 768), scale=1, env=None):
         self.language = language
         self.driver = None
-        self._xvfb = None
         self._webdriver = None
         self._log = None
         self._work = tempfile.mkdtemp(prefix="dmsconv-webkit.")
@@ -273,7 +274,9 @@ class WebKitSession:
                 raise RuntimeError(f"WebKitGTK: {reason}")
             environment = self._environment(language, size, scale)
             environment.update(env or {})
-            self._start_webdriver(environment)
+            width = max(1280, int(size[0] * scale) + 256)
+            height = max(1024, int(size[1] * scale) + 256)
+            self._start_webdriver(environment, f"{width}x{height}x24")
             options = webdriver.WebKitGTKOptions()
             options.binary_location = minibrowser()
             # WebKitWebDriver runs the binary with these arguments alone: the
@@ -314,56 +317,19 @@ class WebKitSession:
         os.mkdir(os.path.join(self._work, "config", "gtk-3.0"))
         with open(os.path.join(self._work, "config", "gtk-3.0", "gtk.css"), "w", encoding="utf-8") as f:
             f.write(GTK_CSS)
-        width = max(1280, int(size[0] * scale) + 256)
-        height = max(1024, int(size[1] * scale) + 256)
-        env.update(self._start_display(width, height))
         return env
 
-    def _start_display(self, width, height):
-        authority = os.path.join(self._work, "Xauthority")
-        cookie = os.urandom(16).hex()
-        open(authority, "wb").close()
-        # The server takes every cookie in its file, whatever display it is
-        # filed under; clients look it up under the display's number.
-        subprocess.run(["xauth", "-f", authority, "-q", "add", ":0", "MIT-MAGIC-COOKIE-1", cookie], check=True)
-        read_end, write_end = os.pipe()
-        try:
-            with open(os.path.join(self._work, "xvfb.log"), "wb") as log:
-                self._xvfb = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-auth", authority,
-                     "-screen", "0", f"{width}x{height}x24"],
-                    pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                    start_new_session=True, preexec_fn=_die_with_parent)
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + START_TIMEOUT
-            while not number.endswith(b"\n"):
-                if self._xvfb.poll() is not None or time.monotonic() > deadline:
-                    raise RuntimeError("Xvfb did not start: " + self._read("xvfb.log"))
-                ready, _, _ = select.select([read_end], [], [], 0.1)
-                if ready:
-                    chunk = os.read(read_end, 64)
-                    if not chunk:
-                        raise RuntimeError("Xvfb did not start: " + self._read("xvfb.log"))
-                    number += chunk
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        display = ":" + number.decode().strip()
-        subprocess.run(["xauth", "-f", authority, "-q", "add", display, "MIT-MAGIC-COOKIE-1", cookie], check=True)
-        self.display = display
-        return {"DISPLAY": display, "XAUTHORITY": authority}
-
-    def _start_webdriver(self, env):
+    def _start_webdriver(self, env, screen):
         for _ in range(3):
             port = _free_port()
             self._log = os.path.join(self._work, "webdriver.log")
             with open(self._log, "ab") as log:
+                # The driver, and the browser it starts, on an X server of
+                # their own (screen: WIDTHxHEIGHTxDEPTH), which ends with it.
                 self._webdriver = subprocess.Popen(
-                    [WEBKITWEBDRIVER, f"--port={port}"], env=env, stdin=subprocess.DEVNULL,
-                    stdout=log, stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=_die_with_parent)
+                    [WITH_X_SERVER, "--screen", screen, WEBKITWEBDRIVER, f"--port={port}"], env=env,
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True,
+                    preexec_fn=_die_with_parent)
             self.url = f"http://127.0.0.1:{port}"
             deadline = time.monotonic() + START_TIMEOUT
             while self._webdriver.poll() is None and time.monotonic() < deadline:
@@ -456,8 +422,6 @@ class WebKitSession:
             self.driver = None
         _end(self._webdriver)
         self._webdriver = None
-        _end(self._xvfb)
-        self._xvfb = None
         if self._work:
             shutil.rmtree(self._work, ignore_errors=True)
             self._work = None

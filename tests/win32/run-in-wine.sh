@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one command (a Windows program under wine, usually) in the build
-# tree's Wine prefix, on an X display of its own, and stops the Wine server
-# and the display when it ends. Its exit status is the command's.
+# tree's Wine prefix, on an X display of its own (1280x1024, depth 24: the
+# script runs itself again under tools/with-x-server.sh, unless it already
+# runs on a display that script started), and stops the Wine server when it
+# ends, before the display goes. Its exit status is the command's.
 #
 #   run-in-wine.sh PREFIX COMMAND [ARGUMENT...]
 #
@@ -22,6 +24,8 @@ if [[ $# -lt 2 ]]; then
     echo "usage: run-in-wine.sh PREFIX COMMAND [ARGUMENT...]" >&2
     exit 2
 fi
+. "$(dirname "$0")/../../tools/wine-display.sh"
+on_wine_display 1280x1024x24 "$0" "$@"
 prefix=$1
 shift
 
@@ -31,20 +35,16 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
 
-. "$(dirname "$0")/../../tools/wine-display.sh"
-
 work=$(mktemp -d)
 dpi_set=
 cleanup() {
     if [[ -n $dpi_set ]]; then
         wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
     fi
-    stop_wine_display
+    stop_wine_server
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_wine_display 1280x1024x24 "$work/xvfb.log"
 
 # A half-made prefix (an interrupted first start) is made again.
 if [[ ! -f $prefix/.dmsconv-ready ]]; then

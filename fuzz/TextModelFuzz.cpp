@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Differential fuzz target for what the text box without a limit edits
-// (ui/TextModel.h): random sequences of a user's edits, moves, selections,
+// (textmodel/TextModel.h): random sequences of a user's edits, moves, selections,
 // undo and redo run both on the model, which holds its text in pieces and
 // its history as references to them, and on a reference that holds one plain
 // std::u16string and keeps whole copies of the text for its history. Both

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the text box without a limit edits, without a widget (ui/TextModel.h):
+// What the text box without a limit edits, without a widget (textmodel/TextModel.h):
 // which edits merge into one undo step, what undo and redo put back (text,
 // cursor and selection), that the history keeps references to the text
 // rather than copies, the one insertion path's admission, and where moves

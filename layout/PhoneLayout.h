@@ -104,20 +104,23 @@ constexpr const PhonePlace& phonePlaceOf(const ControlRow& row)
 }
 
 namespace detail {
-constexpr const ControlRow* controlNamed(std::u16string_view name)
+// The index in kControls of the control of that name, or kControls.size()
+// for none. An index rather than a pointer: GCC's undefined-behaviour
+// checks make a pointer's null test no constant expression.
+constexpr std::size_t controlNamed(std::u16string_view name)
 {
-    for (const ControlRow& row : kControls) {
-        if (row.name == name)
-            return &row;
+    for (std::size_t n = 0; n < kControls.size(); ++n) {
+        if (kControls[n].name == name)
+            return n;
     }
-    return nullptr;
+    return kControls.size();
 }
 
 // Each place names a control of kControls, and each control has one place.
 constexpr bool everyControlPlacedOnce(std::span<const PhonePlace> places)
 {
     for (const PhonePlace& place : places) {
-        if (controlNamed(place.name) == nullptr)
+        if (controlNamed(place.name) == kControls.size())
             return false;
     }
     for (const ControlRow& row : kControls) {
@@ -153,8 +156,8 @@ constexpr bool placesWithinGridAndApart(std::span<const PhonePlace> places)
 constexpr bool panelsKeepTheirSide(std::span<const PhonePlace> places)
 {
     for (const PhonePlace& place : places) {
-        const ControlRow* row = controlNamed(place.name);
-        if (row == nullptr || (row->top < kLine1.y1) != (place.row < kPhoneLineRow))
+        const std::size_t row = controlNamed(place.name);
+        if (row == kControls.size() || (kControls[row].top < kLine1.y1) != (place.row < kPhoneLineRow))
             return false;
     }
     return true;
@@ -167,11 +170,12 @@ constexpr bool rowsFollowTheTabOrder(std::span<const PhonePlace> places)
 {
     for (const PhonePlace& p : places) {
         for (const PhonePlace& q : places) {
-            const ControlRow* left = controlNamed(p.name);
-            const ControlRow* right = controlNamed(q.name);
-            if (left == nullptr || right == nullptr || left->kind != Kind::TextBox || right->kind != Kind::TextBox)
+            const std::size_t left = controlNamed(p.name);
+            const std::size_t right = controlNamed(q.name);
+            if (left == kControls.size() || right == kControls.size() || kControls[left].kind != Kind::TextBox
+                || kControls[right].kind != Kind::TextBox)
                 continue;
-            if (p.row == q.row && p.column < q.column && left->tabIndex > right->tabIndex)
+            if (p.row == q.row && p.column < q.column && kControls[left].tabIndex > kControls[right].tabIndex)
                 return false;
         }
     }

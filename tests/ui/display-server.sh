@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the run-on-*.sh scripts, which start display servers in a work
-# folder of their own ($work) and then run one test program.
+# Sourced by the run-on-*.sh scripts, which run one test program with a work
+# folder of their own ($work): run-on-wayland.sh starts its compositor here;
+# run-on-x11.sh is already on the X server tools/with-x-server.sh started,
+# and takes only the private folders and the program's run from here.
 #
 # started PID: stops PID when the script ends (the last started first).
 # server_logs: the logs in $work to show when the script fails.

@@ -113,6 +113,11 @@
         || event.inputType === 'insertCompositionText')
       return;
     const offered = insertedText(event);
+    if (event.inputType === 'insertText' && isOtherSeparator(offered) && phoneArrangement()) {
+      event.preventDefault();
+      insertAsUser(box, module.separator);
+      return;
+    }
     let inserted = offered;
     const firstHalf = firstHalves.get(box);
     firstHalves.delete(box);
@@ -191,14 +196,25 @@
     insertAsUser(event.target, module.separator);
   }
 
+  // Which arrangement stands is the style sheet's choice (a media query),
+  // read here: the phone's lays the window out as a grid.
+  function phoneArrangement() {
+    return getComputedStyle(document.getElementById('Form1')).display === 'grid';
+  }
+
+  // A phone's decimal pad has one separator key, and it follows the phone's
+  // region, not the page's language: the window's separator may have no key.
+  // In the phone arrangement either separator typed on its own goes in as
+  // the window's, as the keypad's decimal key does on a desktop.
+  const isOtherSeparator = (text) => (text === '.' || text === ',') && text !== module.separator;
+
   // A phone keyboard has no Tab key. In the phone arrangement its Enter key
   // moves on to the next text box in the Tab order, and from the last one
   // closes the keyboard; it converts nothing, as Enter in a text box of the
-  // window does nothing. Which arrangement stands is the style sheet's
-  // choice (a media query), read here.
+  // window does nothing.
   function onEnter(event) {
     if (!event.isTrusted || event.isComposing || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey
-        || getComputedStyle(document.getElementById('Form1')).display !== 'grid')
+        || !phoneArrangement())
       return;
     event.preventDefault();
     const next = boxesInTabOrder[boxesInTabOrder.indexOf(event.target) + 1];

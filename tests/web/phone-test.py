@@ -241,6 +241,16 @@ def test_tab_and_enter(page):
 
 
 
+def test_separator_key(page):
+    """A phone's decimal pad offers the separator of the phone's region: either one goes in as the window's."""
+    other = "." if SEPARATOR == "," else ","
+    page.set_values({"d": "", "f": ""})
+    page.type("d", "0" + other + "5")
+    page.type("f", "1" + SEPARATOR + "2")
+    expect(page.values(["d", "f"]), ["0" + SEPARATOR + "5", "1" + SEPARATOR + "2"],
+           "in the phone arrangement the other separator types the window's")
+
+
 def test_landscape(page):
     page.set_viewport(780, 360, page.device_scales[-1])
     m = page.js(MEASURE)
@@ -249,6 +259,10 @@ def test_landscape(page):
     page.js("document.getElementById('a').focus();")
     page.d.switch_to.active_element.send_keys(Keys.ENTER)
     expect(page.js("return document.activeElement.id;"), "a", "Enter in a box of the window moves nothing")
+    other = "." if SEPARATOR == "," else ","
+    page.set_values({"d": ""})
+    page.type("d", "0" + other + "5")
+    expect(page.values(["d"]), ["0" + other + "5"], "in the window's arrangement a separator key types itself")
 
 
 def main() -> int:
@@ -287,6 +301,7 @@ def main() -> int:
                     continue
                 run(f"tapped conversions and clears at {width}", lambda: test_taps(page, rows))
                 run(f"Tab and Enter at {width}", lambda: test_tab_and_enter(page))
+                run(f"the separator key at {width}", lambda: test_separator_key(page))
                 run(f"axe-core with target-size at {width}", lambda: browser_test.test_axe(page, SEPARATOR, axe, TARGET_SIZE_ON))
         for width in WIDER:
             sizes_at(width, scales[0])

@@ -20,8 +20,9 @@ once the camouflage picture has arrived but before it is decoded.
 
 The server sends the text files and the module gzip-compressed, as common
 static hosts do. Two profiles: the desktop (no throttling) and a phone
-(Chromium's processor throttled 4 times, and the network at 150 ms latency,
-1.6 Mbit/s down and 750 kbit/s up). In each profile the floor and both forms
+(Chromium's processor throttled 4 times, the network at 150 ms latency,
+1.6 Mbit/s down and 750 kbit/s up, and a 360 x 780 screen at device scale
+2, where the page and the floor take the phone arrangement). In each profile the floor and both forms
 are loaded in turn (the profile set once for all of them), the order
 turning every round, with the browser's cache
 and the service worker bypassed; one round warms the browser up and is not
@@ -61,10 +62,13 @@ FORMS = {"the site": "index.html", "the single file": "dmsconv.html"}
 FLOOR = "floor.html"
 
 # Chromium's DevTools emulation of each profile: the processor's slowdown,
-# and the network's latency (ms) and throughput (bytes a second; -1: none).
+# the network's latency (ms) and throughput (bytes a second; -1: none), and
+# the screen (None: the browser's window): the phone's is narrower than the
+# window, so the page and the floor alike take the phone arrangement.
 PROFILES = {
-    "desktop": {"cpu": 1, "latency": 0, "down": -1, "up": -1},
-    "phone": {"cpu": 4, "latency": 150, "down": 1_600_000 // 8, "up": 750_000 // 8},
+    "desktop": {"cpu": 1, "latency": 0, "down": -1, "up": -1, "screen": None},
+    "phone": {"cpu": 4, "latency": 150, "down": 1_600_000 // 8, "up": 750_000 // 8,
+              "screen": {"width": 360, "height": 780, "deviceScaleFactor": 2, "mobile": True}},
 }
 
 # What the server compresses, as static hosts do: text and the module.
@@ -175,6 +179,10 @@ def apply_profile(driver, profile: dict) -> None:
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": profile["latency"],
         "downloadThroughput": profile["down"], "uploadThroughput": profile["up"]})
+    if profile["screen"]:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", profile["screen"])
+    else:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 def kilobytes(sums) -> str:

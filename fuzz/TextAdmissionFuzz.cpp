@@ -25,6 +25,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "logic/TextAdmission.h"
+#include "tests/support/UserEdit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,7 +68,7 @@ void checkUserReplacement(const std::u16string& before, std::size_t start, std::
                           const std::u16string& inserted, int limit)
 {
     std::u16string after = before;
-    const bool changed = logic::replaceAsUser(after, start, end, inserted, limit);
+    const bool changed = testing_support::replaceAsUser(after, start, end, inserted, limit);
     const std::string detail = "limit " + std::to_string(limit) + ", [" + std::to_string(start) + ", "
                                + std::to_string(end) + ") of " + shown(before) + " by " + shown(inserted)
                                + " gave " + shown(after);
@@ -130,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::swap(start, end);
         const std::u16string inserted = textFrom(bytes);
         checkUserReplacement(box, start, end, inserted, limit);
-        logic::replaceAsUser(box, start, end, inserted, limit);
+        testing_support::replaceAsUser(box, start, end, inserted, limit);
     }
     return 0;
 }

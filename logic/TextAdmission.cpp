@@ -78,16 +78,4 @@ std::u16string_view admitted(std::u16string_view current, std::size_t start, std
     return firstCharacters(line, kept < max ? max - kept : 0);
 }
 
-bool replaceAsUser(std::u16string& text, std::size_t start, std::size_t end, std::u16string_view inserted,
-                   int limit)
-{
-    const std::u16string_view fitting = admitted(text, start, end, inserted, limit);
-    if (fitting.empty() && !inserted.empty())
-        return false;
-    start = std::min(start, text.size());
-    end = std::clamp(end, start, text.size());
-    text.replace(start, end - start, fitting);
-    return true;
-}
-
 } // namespace logic

@@ -50,10 +50,4 @@ std::u16string_view firstCharacters(std::u16string_view text, std::size_t charac
 std::u16string_view admitted(std::u16string_view current, std::size_t start, std::size_t end,
                              std::u16string_view inserted, int limit);
 
-// A user's replacement of the units [start, end) of `text` by `inserted`,
-// through admitted(). Returns false, changing nothing, when none of a
-// non-empty `inserted` goes in; an empty one deletes the range.
-bool replaceAsUser(std::u16string& text, std::size_t start, std::size_t end, std::u16string_view inserted,
-                   int limit);
-
 } // namespace logic

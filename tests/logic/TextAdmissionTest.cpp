@@ -5,12 +5,14 @@
 
 #include "logic/TextAdmission.h"
 #include "tests/support/Text.h"
+#include "tests/support/UserEdit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace logic;
+using testing_support::replaceAsUser;
 using testing_support::utf8;
 
 namespace {

@@ -8,19 +8,45 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace logic {
 
 namespace {
 
+// A sexagesimal row of one coordinate: its fields of the table, in order.
+struct DmsRow {
+    Field degrees, minutes, seconds, fraction;
+};
+
+constexpr DmsRow rowOf(Group group)
+{
+    std::array<Field, 4> row{};
+    std::size_t n = 0;
+    for (const FieldInfo& entry : kFields) {
+        if (entry.group == group)
+            row.at(n++) = entry.field; // a fifth field fails to compile
+    }
+    if (n != row.size())
+        throw std::logic_error("a row of the table lacks a field"); // fails to compile
+    return {row[0], row[1], row[2], row[3]};
+}
+
+constexpr DmsRow kLongitudeInput = rowOf(Group::LongitudeInputRow);
+constexpr DmsRow kLatitudeInput = rowOf(Group::LatitudeInputRow);
+constexpr DmsRow kLongitudeOutput = rowOf(Group::LongitudeOutputRow);
+constexpr DmsRow kLatitudeOutput = rowOf(Group::LatitudeOutputRow);
+
 // The order in which the upper panel's inputs are tested for being numeric
-// and then filled ...
+// and then filled, the longitude's row and then the latitude's ...
 constexpr std::array<Field, 8> kNumericTestOrder{
-    Field::a, Field::b, Field::c, Field::d, Field::a2, Field::b2, Field::c2, Field::d2};
+    kLongitudeInput.degrees, kLongitudeInput.minutes, kLongitudeInput.seconds, kLongitudeInput.fraction,
+    kLatitudeInput.degrees,  kLatitudeInput.minutes,  kLatitudeInput.seconds,  kLatitudeInput.fraction};
 // ... and the order of the range test, longitude and latitude interleaved.
 constexpr std::array<Field, 8> kRangeTestOrder{
-    Field::a, Field::a2, Field::b, Field::b2, Field::c, Field::c2, Field::d, Field::d2};
+    kLongitudeInput.degrees,  kLatitudeInput.degrees,  kLongitudeInput.minutes, kLatitudeInput.minutes,
+    kLongitudeInput.seconds, kLatitudeInput.seconds, kLongitudeInput.fraction, kLatitudeInput.fraction};
 
 // Inclusive upper bounds of the upper panel's inputs; the lower bound is 0.
 // The latitude's degrees go up to 360 like the longitude's.
@@ -54,16 +80,6 @@ double checked(double stepResult)
 }
 
 std::size_t slot(Field field) { return static_cast<std::size_t>(field); }
-
-// A sexagesimal row of one coordinate.
-struct DmsRow {
-    Field degrees, minutes, seconds, fraction;
-};
-
-constexpr DmsRow kLongitudeInput{Field::a, Field::b, Field::c, Field::d};
-constexpr DmsRow kLatitudeInput{Field::a2, Field::b2, Field::c2, Field::d2};
-constexpr DmsRow kLongitudeOutput{Field::g, Field::h, Field::i, Field::j};
-constexpr DmsRow kLatitudeOutput{Field::g2, Field::h2, Field::i2, Field::j2};
 
 } // namespace
 
@@ -188,31 +204,35 @@ void Form1::Command2_Click()
 }
 
 namespace {
-void empty(FieldModel& fields, std::initializer_list<Field> order)
+// Empties the fields of `groups`, group by group, each in the table's order.
+void empty(FieldModel& fields, std::initializer_list<Group> groups)
 {
-    for (Field field : order)
-        fields.setText(field, u"");
+    for (Group group : groups) {
+        for (const FieldInfo& entry : kFields) {
+            if (entry.group == group)
+                fields.setText(entry.field, u"");
+        }
+    }
 }
 } // namespace
 
-void Form1::Command3_Click() { empty(m_fields, {Field::f}); }
+// The decimal inputs' own "C" buttons empty one field each.
+void Form1::Command3_Click() { m_fields.setText(Field::f, u""); }
 
-void Form1::Command4_Click() { empty(m_fields, {Field::f2}); }
+void Form1::Command4_Click() { m_fields.setText(Field::f2, u""); }
 
 void Form1::Command5_Click()
 {
-    empty(m_fields, {Field::f, Field::f2, Field::g, Field::h, Field::i, Field::j,
-                     Field::g2, Field::h2, Field::i2, Field::j2});
+    empty(m_fields, {Group::DecimalInputs, Group::LongitudeOutputRow, Group::LatitudeOutputRow});
 }
 
 void Form1::Command6_Click()
 {
-    empty(m_fields, {Field::a, Field::b, Field::c, Field::d, Field::a2, Field::b2,
-                     Field::c2, Field::d2, Field::e, Field::w});
+    empty(m_fields, {Group::LongitudeInputRow, Group::LatitudeInputRow, Group::DecimalResults});
 }
 
-void Form1::Command7_Click() { empty(m_fields, {Field::a, Field::b, Field::c, Field::d}); }
+void Form1::Command7_Click() { empty(m_fields, {Group::LongitudeInputRow}); }
 
-void Form1::Command8_Click() { empty(m_fields, {Field::a2, Field::b2, Field::c2, Field::d2}); }
+void Form1::Command8_Click() { empty(m_fields, {Group::LatitudeInputRow}); }
 
 } // namespace logic

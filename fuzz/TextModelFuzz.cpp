@@ -31,8 +31,8 @@
 #include <vector>
 
 using fuzzing::shown;
-using ui::PieceText;
-using ui::TextModel;
+using textmodel::PieceText;
+using textmodel::TextModel;
 using Merge = TextModel::Merge;
 using Unit = TextModel::Unit;
 

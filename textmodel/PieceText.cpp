@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace ui {
+namespace textmodel {
 
 QChar PieceText::at(qsizetype position) const
 {
@@ -208,4 +208,4 @@ void PieceText::append(Pieces& pieces, const Piece& next)
     pieces.push_back(next);
 }
 
-} // namespace ui
+} // namespace textmodel

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
+namespace textmodel {
 
 // A text held as a sequence of pieces, each a range of a string that is never
 // changed in place once a piece refers to it (a pasted text, the text a
@@ -75,4 +75,4 @@ private:
     mutable bool m_joinedCurrent = false; // m_joined is the text as it stands
 };
 
-} // namespace ui
+} // namespace textmodel

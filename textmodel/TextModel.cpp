@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace ui {
+namespace textmodel {
 
 namespace {
 
@@ -329,4 +329,4 @@ std::pair<int, int> TextModel::around(int position, int reach) const
     return {from, to};
 }
 
-} // namespace ui
+} // namespace textmodel

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
+namespace textmodel {
 
 // What the text box without a limit (LongTextEdit) edits, with no widget in
 // it: the text in pieces, the cursor and the selection, the undo history and
@@ -183,4 +183,4 @@ private:
     int m_openSteps = 0; // beginStep() calls not yet ended
 };
 
-} // namespace ui
+} // namespace textmodel

@@ -8,6 +8,8 @@
 
 namespace ui {
 
+using textmodel::TextModel;
+
 namespace {
 using Unit = TextModel::Unit;
 using Merge = TextModel::Merge;

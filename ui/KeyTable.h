@@ -41,7 +41,8 @@ public:
 
     // Does to `model` what `event` does, the keypad's decimal key typing
     // `keypadSeparator`.
-    static Outcome press(TextModel& model, Clipboard& clipboard, const QKeyEvent& event, QChar keypadSeparator);
+    static Outcome press(textmodel::TextModel& model, Clipboard& clipboard, const QKeyEvent& event,
+                         QChar keypadSeparator);
 
     // Whether the box takes `event` before any shortcut of the window: the
     // clipboard, undo, redo, select all, and typed text.

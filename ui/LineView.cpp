@@ -11,6 +11,9 @@
 
 namespace ui {
 
+using textmodel::PieceText;
+using textmodel::TextModel;
+
 LineView::LineView(const TextModel& model)
     : m_model(model)
 {

@@ -38,14 +38,14 @@ public:
         int cursorWidth = 1;
     };
 
-    explicit LineView(const TextModel& model);
+    explicit LineView(const textmodel::TextModel& model);
     ~LineView();
     LineView(const LineView&) = delete;
     LineView& operator=(const LineView&) = delete;
 
     // The cursor stops QLineEdit moves by, QTextLayout's: the stop rule the
     // box gives its model, so that both kinds of box move alike.
-    static int layoutStop(const QString& window, int index, TextModel::Unit unit, bool forward);
+    static int layoutStop(const QString& window, int index, textmodel::TextModel::Unit unit, bool forward);
 
     void setFrame(const Frame& frame) { m_frame = frame; }
     const Frame& frame() const { return m_frame; }
@@ -107,7 +107,7 @@ private:
     // The caret's index in the layout.
     int caretIndex(const Shown& part) const;
 
-    const TextModel& m_model;
+    const textmodel::TextModel& m_model;
     Frame m_frame;
     int m_shownStart = 0;
     QString m_preedit;

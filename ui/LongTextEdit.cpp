@@ -20,6 +20,9 @@
 
 namespace ui {
 
+using textmodel::PieceText;
+using textmodel::TextModel;
+
 namespace {
 // The sunken border the boxes share.
 constexpr int kBorder = layout::kBoxBorderPixels;

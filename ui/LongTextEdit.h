@@ -36,7 +36,7 @@ namespace ui {
 // model; every insertion goes into the model by TextModel::insert().
 class LongTextEdit final : public QWidget,
                            public TextBox,
-                           private TextModel::Observer,
+                           private textmodel::TextModel::Observer,
                            private KeyTable::Clipboard {
     Q_OBJECT
 
@@ -108,7 +108,8 @@ protected:
 
 private:
     // TextModel::Observer
-    void textEdited(int at, const PieceText::Pieces& removed, const PieceText::Pieces& inserted) override;
+    void textEdited(int at, const textmodel::PieceText::Pieces& removed,
+                    const textmodel::PieceText::Pieces& inserted) override;
     void cursorMoved() override;
 
     // Geometry, as QLineEdit lays out its text.
@@ -124,7 +125,7 @@ private:
     void restartBlink();
     void startDrag();
 
-    TextModel m_model;
+    textmodel::TextModel m_model;
     mutable LineView m_view;
     QChar m_keypadSeparator = u'.';
 

@@ -3,6 +3,8 @@
 
 namespace ui {
 
+using textmodel::PieceText;
+
 namespace {
 const QString kPlainText = QStringLiteral("text/plain");
 } // namespace

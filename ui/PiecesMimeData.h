@@ -16,15 +16,15 @@ class PiecesMimeData final : public QMimeData {
     Q_OBJECT
 
 public:
-    explicit PiecesMimeData(PieceText::Pieces pieces) : m_pieces(std::move(pieces)) {}
+    explicit PiecesMimeData(textmodel::PieceText::Pieces pieces) : m_pieces(std::move(pieces)) {}
 
-    const PieceText::Pieces& pieces() const { return m_pieces; }
+    const textmodel::PieceText::Pieces& pieces() const { return m_pieces; }
 
     // The text `data` offers for pasting or dropping, as pieces: a text a
     // box copied or dragged as it was copied, so that it goes back in
     // without a character copied however long it is; any other text as one
     // piece. Nothing when `data` holds no text.
-    static std::optional<PieceText::Pieces> offered(const QMimeData* data);
+    static std::optional<textmodel::PieceText::Pieces> offered(const QMimeData* data);
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
@@ -33,7 +33,7 @@ protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
 private:
-    PieceText::Pieces m_pieces;
+    textmodel::PieceText::Pieces m_pieces;
     mutable QString m_joined; // joined at the first paste, shared by the next
 };
 

@@ -12,8 +12,8 @@
 
 #include <QTest>
 
-using ui::PieceText;
-using ui::TextModel;
+using textmodel::PieceText;
+using textmodel::TextModel;
 using Merge = TextModel::Merge;
 using Unit = TextModel::Unit;
 

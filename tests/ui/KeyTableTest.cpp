@@ -23,7 +23,7 @@
 #include <optional>
 
 using ui::KeyTable;
-using ui::TextModel;
+using textmodel::TextModel;
 
 namespace {
 

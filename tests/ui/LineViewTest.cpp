@@ -16,8 +16,8 @@
 #include <QTest>
 
 using ui::LineView;
-using ui::PieceText;
-using ui::TextModel;
+using textmodel::PieceText;
+using textmodel::TextModel;
 
 namespace {
 

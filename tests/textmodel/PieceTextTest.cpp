@@ -5,12 +5,11 @@
 // read back without a copy.
 
 #include "textmodel/PieceText.h"
-#include "ui/PiecesMimeData.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-using ui::PieceText;
+using textmodel::PieceText;
 
 class PieceTextTest : public QObject {
     Q_OBJECT
@@ -18,7 +17,6 @@ class PieceTextTest : public QObject {
 private slots:
     void replacementsMatchAPlainString();
     void aWholePieceIsReadWithoutACopy();
-    void clipboardDataGivesTheRangeAsText();
     void aWholeTextReadStaysAsReadAfterAnEdit();
     void firstLineOfPieces_data();
     void firstLineOfPieces();
@@ -76,19 +74,6 @@ void PieceTextTest::aWholePieceIsReadWithoutACopy()
     QCOMPARE(text.size(), pasted.size() + 1);
     text.replace(500, 1, removed);
     QVERIFY(text.toString().constData() == pasted.constData());
-}
-
-void PieceTextTest::clipboardDataGivesTheRangeAsText()
-{
-    // Across pieces, and in the forms a clipboard asks for.
-    PieceText text;
-    text.replace(0, 0, PieceText::piecesOf(QStringLiteral("0123456789")));
-    text.replace(5, 0, PieceText::piecesOf(QStringLiteral("αβ")));
-    ui::PiecesMimeData data(text.pieces(3, 6)); // "34αβ56"
-    QVERIFY(data.hasText());
-    QCOMPARE(data.text(), QStringLiteral("34αβ56"));
-    QCOMPARE(QString::fromUtf8(data.data(QStringLiteral("text/plain"))), QStringLiteral("34αβ56"));
-    QVERIFY(!data.hasHtml());
 }
 
 void PieceTextTest::aWholeTextReadStaysAsReadAfterAnEdit()

@@ -138,7 +138,7 @@ LRESULT AdmittingEdit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         replaceSelection(lParam == 0 ? u"" : reinterpret_cast<const char16_t*>(lParam), wParam);
         return 0;
     case WM_GETOBJECT:
-        m_spoken.applyOnce();
+        m_names.applyOnce();
         break;
     default:
         break;

@@ -16,7 +16,7 @@
 // halves while it waits for the second, and whether an insertion is going in.
 
 #include "win32/ControlClasses.h"
-#include "win32/SpokenTexts.h"
+#include "win32/AccessibleNames.h"
 
 #include <windows.h>
 
@@ -26,9 +26,9 @@ namespace win32 {
 
 class AdmittingEdit {
 public:
-    // limit: in characters, none when 0 or less. spoken: put in place before
+    // limit: in characters, none when 0 or less. names: put in place before
     // the box answers a screen reader's first question.
-    AdmittingEdit(int limit, SpokenTexts& spoken) : m_limit(limit), m_spoken(spoken) {}
+    AdmittingEdit(int limit, AccessibleNames& names) : m_limit(limit), m_names(names) {}
     AdmittingEdit(const AdmittingEdit&) = delete;
     AdmittingEdit& operator=(const AdmittingEdit&) = delete;
 
@@ -58,7 +58,7 @@ private:
 
     HWND m_edit = nullptr;
     int m_limit;
-    SpokenTexts& m_spoken;
+    AccessibleNames& m_names;
     char16_t m_pendingHighSurrogate = 0;
     bool m_inserting = false; // an admitted insertion is going in (pastNativeLimit)
 };

@@ -28,7 +28,7 @@ Form1Window* windowOf(HWND hwnd) { return reinterpret_cast<Form1Window*>(GetWind
 // the first question is answered.
 LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    SpokenTexts::seeControlMessage(button, message, lParam);
+    AccessibleNames::seeControlMessage(button, message, lParam);
     return callSystemButton(button, message, wParam, lParam);
 }
 
@@ -54,7 +54,7 @@ void registerClasses(HINSTANCE instance, WNDPROC formProc)
 } // namespace
 
 Form1Window::Form1Window(HINSTANCE instance, char16_t decimalSeparator, bool greekSpoken)
-    : m_form(m_fields, decimalSeparator), m_spoken(greekSpoken)
+    : m_form(m_fields, decimalSeparator), m_names(greekSpoken)
 {
     registerClasses(instance, &Form1Window::windowProc);
     // One brush per distinct colour that the window paints with.
@@ -103,7 +103,7 @@ Form1Window::~Form1Window()
     if (m_hwnd != nullptr && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
     // Then the thread leaves the COM apartment it entered, if it did
-    // (m_spoken).
+    // (m_names).
 }
 
 void Form1Window::show(int showCommand)
@@ -162,17 +162,17 @@ void Form1Window::createControls()
         switch (row.kind) {
         case layout::Kind::TextBox: {
             const logic::FieldInfo& field = logic::info(layout::fieldOf(row));
-            control = m_edits[index].emplace(field.maxLength, m_spoken).create(place, field.initialText);
+            control = m_edits[index].emplace(field.maxLength, m_names).create(place, field.initialText);
             m_fields.bind(field.field, control);
             break;
         }
         case layout::Kind::Button:
             m_handlers[index] = layout::handlerOf(row);
             control = createControl(place, kButtonClass, wideText(row.caption).c_str(), WS_TABSTOP | BS_PUSHBUTTON, 0,
-                                    &m_spoken);
+                                    &m_names);
             break;
         case layout::Kind::Picture:
-            control = createPictureBox(place, m_spoken);
+            control = createPictureBox(place, m_names);
             break;
         case layout::Kind::Label:
             // No caption defines an access key: '&' would be shown as it is.
@@ -186,7 +186,7 @@ void Form1Window::createControls()
     }
     // A screen reader's question before now leaves the spoken texts to the
     // first question to a control.
-    m_spoken.controlsMade(m_controls);
+    m_names.controlsMade(m_controls);
 }
 
 void Form1Window::makeFonts()
@@ -301,7 +301,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETOBJECT:
-        m_spoken.applyOnce();
+        m_names.applyOnce();
         break;
     case WM_PAINT:
         paint();

@@ -11,7 +11,7 @@
 #include "win32/AdmittingEdit.h"
 #include "win32/EditFields.h"
 #include "win32/Gdi.h"
-#include "win32/SpokenTexts.h"
+#include "win32/AccessibleNames.h"
 #include "layout/Form1Layout.h"
 
 #include <windows.h>
@@ -40,7 +40,7 @@ public:
 
     // Whether screen readers have been given the controls' names and
     // descriptions, which happens when one first asks (WM_GETOBJECT).
-    bool spokenTextsApplied() const { return m_spoken.applied(); }
+    bool accessibleNamesApplied() const { return m_names.applied(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,7 +69,7 @@ private:
     std::array<std::optional<AdmittingEdit>, layout::kControlCount> m_edits;
     std::array<std::optional<logic::Handler>, layout::kControlCount> m_handlers{};
     HWND m_lastFocus = nullptr;
-    SpokenTexts m_spoken;
+    AccessibleNames m_names;
 
     // One brush per distinct colour of the table, made once and deleted after
     // the controls are gone.

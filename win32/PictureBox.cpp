@@ -9,7 +9,7 @@ namespace {
 
 LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    SpokenTexts::seeControlMessage(hwnd, message, lParam);
+    AccessibleNames::seeControlMessage(hwnd, message, lParam);
     switch (message) {
     case WM_PAINT: {
         // A sunken border two pixels wide; inside it the badge, unscaled at
@@ -50,9 +50,9 @@ bool registerPictureBoxClass(HINSTANCE instance)
     return registered;
 }
 
-HWND createPictureBox(const ControlPlace& place, SpokenTexts& spoken)
+HWND createPictureBox(const ControlPlace& place, AccessibleNames& names)
 {
-    return createControl(place, kPictureBoxClass, L"", WS_TABSTOP, 0, &spoken);
+    return createControl(place, kPictureBoxClass, L"", WS_TABSTOP, 0, &names);
 }
 
 } // namespace win32

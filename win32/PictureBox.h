@@ -6,7 +6,7 @@
 // focus, and the focus leaves no mark.
 
 #include "win32/ControlClasses.h"
-#include "win32/SpokenTexts.h"
+#include "win32/AccessibleNames.h"
 
 #include <windows.h>
 
@@ -18,8 +18,8 @@ inline constexpr wchar_t kPictureBoxClass[] = L"dmsconv.PictureBox";
 // when it is not registered.
 bool registerPictureBoxClass(HINSTANCE instance);
 
-// A picture box among the Tab stops, with the spoken texts to put in place
+// A picture box among the Tab stops, with the accessible names to put in place
 // before it answers a screen reader's first question.
-HWND createPictureBox(const ControlPlace& place, SpokenTexts& spoken);
+HWND createPictureBox(const ControlPlace& place, AccessibleNames& names);
 
 } // namespace win32

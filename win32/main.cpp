@@ -26,7 +26,7 @@ bool greekInterface() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
     // No COM here: the window enters an apartment only when a screen reader
-    // first asks it for its controls' names (SpokenTexts::applyOnce).
+    // first asks it for its controls' names (AccessibleNames::applyOnce).
     int status = 1;
     {
         win32::Form1Window window(instance, userDecimalSeparator(), greekInterface());

@@ -40,19 +40,19 @@ struct AskedWindow {
     std::optional<layout::Kind> control; // none: the window itself
 };
 
-class SpokenTextsOnFirstQuestion : public testing::TestWithParam<AskedWindow> {};
+class AccessibleNamesOnFirstQuestion : public testing::TestWithParam<AskedWindow> {};
 
 // A screen reader asks a window for its accessible object (WM_GETOBJECT)
 // before it reads any name, whichever window it starts from: the window
 // itself, or the control with the focus or under the pointer. Whichever is
 // asked first, the names of every control are in place before it answers;
 // before that the start does no accessibility work at all.
-TEST_P(SpokenTextsOnFirstQuestion, NamesAreGivenBeforeTheAnswer)
+TEST_P(AccessibleNamesOnFirstQuestion, NamesAreGivenBeforeTheAnswer)
 {
     win32::Form1Window window(GetModuleHandleW(nullptr), u'.', false);
     ASSERT_NE(window.hwnd(), nullptr);
     window.show(SW_SHOWNOACTIVATE);
-    EXPECT_FALSE(window.spokenTextsApplied()) << "the names were given at start, with no screen reader asking";
+    EXPECT_FALSE(window.accessibleNamesApplied()) << "the names were given at start, with no screen reader asking";
 
     HWND asked = window.hwnd();
     if (const auto kind = GetParam().control) {
@@ -62,10 +62,10 @@ TEST_P(SpokenTextsOnFirstQuestion, NamesAreGivenBeforeTheAnswer)
         ASSERT_NE(asked, nullptr);
     }
     SendMessageW(asked, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-    EXPECT_TRUE(window.spokenTextsApplied());
+    EXPECT_TRUE(window.accessibleNamesApplied());
 }
 
-INSTANTIATE_TEST_SUITE_P(Form1Window, SpokenTextsOnFirstQuestion,
+INSTANTIATE_TEST_SUITE_P(Form1Window, AccessibleNamesOnFirstQuestion,
                          testing::Values(AskedWindow{"Window", std::nullopt},
                                          AskedWindow{"TextBox", layout::Kind::TextBox},
                                          AskedWindow{"Button", layout::Kind::Button},

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "win32/SpokenTexts.h"
+#include "win32/AccessibleNames.h"
 
 #include "spoken/SpokenTexts.h"
 #include "win32/EditFields.h"
@@ -11,7 +11,7 @@
 
 namespace win32 {
 
-void SpokenTexts::applyOnce()
+void AccessibleNames::applyOnce()
 {
     // Dynamic annotation: a screen reader asks the control and is answered
     // from these properties. Where the service is missing or unimplemented
@@ -44,13 +44,13 @@ void SpokenTexts::applyOnce()
     }
 }
 
-void SpokenTexts::seeControlMessage(HWND control, UINT message, LPARAM lParam)
+void AccessibleNames::seeControlMessage(HWND control, UINT message, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
     } else if (message == WM_GETOBJECT) {
-        if (auto* texts = reinterpret_cast<SpokenTexts*>(GetWindowLongPtrW(control, GWLP_USERDATA)))
+        if (auto* texts = reinterpret_cast<AccessibleNames*>(GetWindowLongPtrW(control, GWLP_USERDATA)))
             texts->applyOnce();
     }
 }

@@ -16,14 +16,14 @@
 
 namespace win32 {
 
-class SpokenTexts {
+class AccessibleNames {
 public:
     using Controls = std::array<HWND, layout::kControlCount>; // by table row
 
     // greek: the Greek names and descriptions, else the English.
-    explicit SpokenTexts(bool greek) : m_greek(greek) {}
-    SpokenTexts(const SpokenTexts&) = delete;
-    SpokenTexts& operator=(const SpokenTexts&) = delete;
+    explicit AccessibleNames(bool greek) : m_greek(greek) {}
+    AccessibleNames(const AccessibleNames&) = delete;
+    AccessibleNames& operator=(const AccessibleNames&) = delete;
 
     // The controls, once every one is made. A question that comes before
     // leaves the texts to the next one.
@@ -36,7 +36,7 @@ public:
 
     bool applied() const { return m_applied; }
 
-    // For the procedure of a control made with a SpokenTexts as its creation
+    // For the procedure of a control made with an AccessibleNames as its creation
     // parameter: keeps it with the control on WM_NCCREATE (GWLP_USERDATA)
     // and applies it before a WM_GETOBJECT is answered.
     static void seeControlMessage(HWND control, UINT message, LPARAM lParam);

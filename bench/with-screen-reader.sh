@@ -23,7 +23,7 @@ if [ "${DMSCONV_SESSION_BUS:-}" != started ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-a11y.XXXXXX")
-. "$(dirname "$0")/../tests/ui/display-server.sh"
+. "$(dirname "$0")/../tools/supervised-run.sh"
 server_logs="bus.log listener.log"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &

@@ -23,7 +23,7 @@ esac
 command -v weston >/dev/null || { echo "run-on-wayland.sh: weston is not installed" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-wayland.XXXXXX")
-. "$(dirname "$0")/display-server.sh"
+. "$(dirname "$0")/../../tools/supervised-run.sh"
 server_logs=weston.log
 
 private_folders

@@ -17,7 +17,7 @@ fi
 program=$1
 shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/dmsconv-x11.XXXXXX")
-. "$(dirname "$0")/display-server.sh"
+. "$(dirname "$0")/../../tools/supervised-run.sh"
 private_folders
 export QT_QPA_PLATFORM=xcb
 run_program "$program" "$@"

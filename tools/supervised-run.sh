@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the run-on-*.sh scripts, which run one test program with a work
-# folder of their own ($work): run-on-wayland.sh starts its compositor here;
-# run-on-x11.sh is already on the X server tools/with-x-server.sh started,
-# and takes only the private folders and the program's run from here.
+# Sourced by a script that runs one program beside helper processes it starts
+# (a compositor, a bus, a listener), in a work folder of its own ($work, set
+# before sourcing): tests/ui/run-on-wayland.sh, tests/ui/run-on-x11.sh (whose
+# X server tools/with-x-server.sh starts) and bench/with-screen-reader.sh.
 #
 # started PID: stops PID when the script ends (the last started first).
 # server_logs: the logs in $work to show when the script fails.

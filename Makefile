@@ -156,11 +156,11 @@ WIN_VERSION := $(shell cat VERSION)
 WIN_SETUP := $(WIN_BUILD)/dmsconv-$(WIN_VERSION)-setup.exe
 WIN_BUILD_TOOLS := x86_64-w64-mingw32-g++-posix wine wineserver Xvfb
 WIN_PACKAGE_TOOLS := $(WIN_BUILD_TOOLS) makensis zip unzip xdotool
-# $(call win_missing,TOOLS): those of TOOLS not installed (looked up when a
+# $(call missing_tools,TOOLS): those of TOOLS not installed (looked up when a
 # recipe runs, after deps).
-win_missing = $(strip $(foreach tool,$(1),$(if $(shell command -v $(tool)),,$(tool))))
+missing_tools = $(strip $(foreach tool,$(1),$(if $(shell command -v $(tool)),,$(tool))))
 # $(call win_skip,STEP,TOOLS,COMMANDS): COMMANDS, or one line saying why not.
-win_skip = @missing="$(call win_missing,$(2))"; \
+win_skip = @missing="$(call missing_tools,$(2))"; \
   if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-windows*.txt)"; \
   else $(3); fi
 
@@ -214,7 +214,7 @@ screenshot-windows: windows-exe
 WEB_PORT ?= 8000
 WEB_TOOLS := clang++-19 wasm-ld-19 node chromium chromedriver
 # $(call web_skip,STEP,COMMANDS): COMMANDS, or one line saying why not.
-web_skip = @missing="$(call win_missing,$(WEB_TOOLS))"; \
+web_skip = @missing="$(call missing_tools,$(WEB_TOOLS))"; \
   if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-web.txt)"; \
   else $(2); fi
 
@@ -244,7 +244,7 @@ serve-web: web
 WEB_LOAD_RUNS ?= 10
 # Without the tools it is NOT RUN, which fails `make bench` as a miss does.
 web-bench: deps
-	@missing="$(call win_missing,$(WEB_TOOLS))"; \
+	@missing="$(call missing_tools,$(WEB_TOOLS))"; \
 	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web.txt)"; exit 2; fi
 	$(SUBMAKE) web
 	cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks that every relative link and anchor in Markdown files resolves.
+"""Checks that every relative link and anchor in Markdown files resolves,
+and that no file quotes a measured figure.
 
     check-links.py PATH...
 
@@ -9,9 +10,17 @@ link, image and reference definition outside code, a relative target must
 name an existing file or folder, and an anchor (#name) must name a heading of
 the Markdown file it points into (or of the same file), as GitHub forms
 heading anchors, or an HTML id or name there. Links with a scheme (https:,
-mailto:, ...) are not followed: the check runs offline. Prints one line per
-broken link, FILE:LINE: TARGET: why, and exits with 1 when there is one.
-Python's standard library only.
+mailto:, ...) are not followed: the check runs offline.
+
+A measured figure is a duration or a size outside code: a number and its
+unit ("12 s", "3.5 minutes", "140 KB"). It changes with every run and
+lives where the command that measures it writes it (`make bench`'s output,
+CI's log); a document says where. A figure right after a bound (<, >, <=,
+>=, ≤, ≥) is a goal or a limit, which is set rather than measured, and
+passes.
+
+Prints one line per problem, FILE:LINE: TARGET: why, and exits with 1 when
+there is one. Python's standard library only.
 """
 
 import re
@@ -33,6 +42,13 @@ HTML_ANCHOR = re.compile(r"<[a-z][^>]*?\b(?:id|name)\s*=\s*[\"']([^\"']+)[\"']",
 SCHEME = re.compile(r"^[A-Za-z][A-Za-z0-9+.-]*:")
 # GitHub's anchors to lines of a file that is not Markdown: #L12, #L12-L20.
 LINE_ANCHOR = re.compile(r"^L\d+(-L\d+)?$")
+# A duration or a size: a number, a space (none before a unit of two or more
+# letters) and the unit; a bound (and the spaces after it) just before it.
+FIGURE = re.compile(
+    r"(?P<bound>(?:[<>]=?|[≤≥])(?:[ \t\u00a0\u202f]|&nbsp;)*)?"
+    r"(?<![\w.,+\-/])\d+(?:[.,]\d+)?"
+    r"(?:(?:[ \u00a0\u202f]|&nbsp;)(?:s|h|seconds?|minutes?|hours?)"
+    r"|(?:[ \u00a0\u202f]|&nbsp;)?(?:ns|µs|ms|min|[kK]B|MB|GB|KiB|MiB|GiB))(?![\w])")
 
 
 def blank_code(text):
@@ -169,6 +185,20 @@ def check(path):
     return problems
 
 
+def figures(path):
+    """One line per measured figure the Markdown file at path quotes."""
+    visible = blank_code(path.read_text(encoding="utf-8"))
+    problems = []
+    for match in FIGURE.finditer(visible):
+        if match.group("bound"):
+            continue
+        line = visible.count("\n", 0, match.start()) + 1
+        figure = match.group(0).replace("&nbsp;", " ")
+        problems.append(f"{path}:{line}: {figure}: a measured figure; "
+                        "say where the command that measures it writes it")
+    return problems
+
+
 def main(arguments):
     if not arguments:
         print(__doc__.strip(), file=sys.stderr)
@@ -183,7 +213,7 @@ def main(arguments):
         else:
             print(f"check-links: no such file or folder: {argument}", file=sys.stderr)
             return 2
-    problems = [problem for path in files for problem in check(path)]
+    problems = [problem for path in files for problem in check(path) + figures(path)]
     for problem in problems:
         print(problem)
     return 1 if problems else 0

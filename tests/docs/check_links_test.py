@@ -3,7 +3,9 @@
 """tools/check-links.py on small fixtures: a tree whose every link resolves
 (Greek and upper-case headings, a heading with code, repeated headings, an
 HTML id, a folder, a line of a file, links in code that are not followed),
-and a file with one broken link of each kind, each reported with its line.
+and a file with one broken link of each kind, each reported with its line;
+a file that quotes measured figures, each reported, beside goals, limits,
+code and numbers that are not figures, which pass.
 
     check_links_test.py CHECK_LINKS.PY
 """
@@ -41,6 +43,16 @@ class CheckLinksTest(unittest.TestCase):
             f"{where}:10: docs/guide.md#με-αναγνωστη-οθονης: "
             "no heading or id 'με-αναγνωστη-οθονης' in guide.md",
         ])
+
+    def test_each_measured_figure_is_reported_and_nothing_else(self):
+        status, lines, _ = run(FIXTURES / "figures.md")
+        where = str(FIXTURES / "figures.md")
+        self.assertEqual(status, 1)
+        why = "a measured figure; say where the command that measures it writes it"
+        self.assertEqual(lines, [f"{where}:{line}: {figure}: {why}" for line, figure in [
+            (4, "12 s"), (4, "3 min"), (4, "3.5 minutes"), (4, "140 KB"),
+            (5, "1,7 MB"), (5, "0.9 µs"), (5, "241 ns"), (5, "8.6ms"), (5, "2.6 GB"),
+        ]])
 
     def test_a_missing_argument_is_an_error_of_its_own(self):
         status, lines, errors = run(FIXTURES / "no-such.md")

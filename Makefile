@@ -16,25 +16,25 @@ WIN_BUILD  := build-win
 WEB_BUILD  := build-wasm
 WEB_OUT    := build-web
 
-# Warnings as errors (the CMake option DMSCONV_WERROR): `make test` turns it
-# on in every build folder it builds (TEST_WERROR=OFF lets it through a new
-# compiler's warning while that is being fixed). The other commands configure
-# a new build folder without it and leave an existing one as it is, so that
-# `make run` after `make test` rebuilds nothing.
-TEST_WERROR ?= ON
+# Warnings as errors (the CMake option DMSCONV_WERROR) are set by each
+# folder's preset, whichever command configures it. WERROR=OFF (or ON) on the
+# command line overrides it for the folders that command configures, to get
+# past a new compiler's warning while it is being fixed; the next command
+# without it goes back to the preset's.
 WERROR ?=
 # $(call configure,PRESET,FOLDER): configures FOLDER from PRESET when it has
 # no CMake cache yet, when CMakePresets.json has changed since it was last
-# configured from it (FOLDER/preset.stamp; CMake leaves an unchanged cache
-# untouched), and when WERROR asks for the other setting.
+# configured from it, and when WERROR differs from the override it was
+# configured with (both in FOLDER/preset.stamp; CMake leaves an unchanged
+# cache untouched).
 configure = @if [ ! -f $(2)/CMakeCache.txt ] || [ ! CMakePresets.json -ot $(2)/preset.stamp ] || \
-  { [ -n "$(WERROR)" ] && ! grep -qx 'DMSCONV_WERROR:BOOL=$(WERROR)' $(2)/CMakeCache.txt; }; then \
-  cmake --preset $(1) -DDMSCONV_WERROR:BOOL=$(or $(WERROR),OFF) && touch $(2)/preset.stamp; fi
+  [ "$$(cat $(2)/preset.stamp)" != "$(WERROR)" ]; then \
+  cmake --preset $(1) $(if $(WERROR),-DDMSCONV_WERROR:BOOL=$(WERROR)) && echo "$(WERROR)" >$(2)/preset.stamp; fi
 # A make started by a target that has done the set-up (deps) skips it: the
 # set-up runs once per command.
 SUBMAKE = $(MAKE) --no-print-directory DMSCONV_DEPS_DONE=1
 # $(call sub_make,TARGET): one step of `make test`, and the time it took.
-sub_make = @start=$$(date +%s); $(SUBMAKE) $(1) WERROR=$(TEST_WERROR); status=$$?; \
+sub_make = @start=$$(date +%s); $(SUBMAKE) $(1); status=$$?; \
   echo "make test: $(firstword $(1)) took $$(($$(date +%s) - start)) s"; exit $$status
 
 .PHONY: all deps build run test clean

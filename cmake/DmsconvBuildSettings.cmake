@@ -10,9 +10,10 @@
 # comes. Each build folder picks its settings through its preset
 # (CMakePresets.json).
 
-# Warnings as errors: `make test` turns it on in every build folder it
-# configures, so that a warning fails CI; a build of one's own stays lenient,
-# since a newer compiler may warn where today's do not.
+# Warnings as errors: the presets of the folders `make test` builds turn it
+# on, so that a warning fails CI whichever command configured the folder; a
+# build of one's own without a preset stays lenient, since a newer compiler
+# may warn where today's do not.
 option(DMSCONV_WERROR "Treat compiler warnings as errors" OFF)
 # AddressSanitizer and UndefinedBehaviorSanitizer (the asan preset): any
 # report ends the program, so it fails the test that made it.

@@ -149,9 +149,10 @@ screenshot: build
 # (packaging/windows/make-packages.sh). `make test` runs the tests, then
 # installs, starts and uninstalls that installer under Wine
 # (tests/packaging/windows-installer.sh); `make bench` times dmsconv.exe's
-# start-up under Wine. The pictures are decoded by the host build's
-# embed-picture. Each step is skipped, with one line, where a tool is
-# missing (tools/debian-packages-windows*.txt could not be installed).
+# start-up under Wine. The pictures are decoded by the native embed-picture
+# that the windows build makes first. Each step is skipped, with one line,
+# where a tool is missing (tools/debian-packages-windows*.txt could not be
+# installed).
 WIN_VERSION := $(shell cat VERSION)
 WIN_SETUP := $(WIN_BUILD)/dmsconv-$(WIN_VERSION)-setup.exe
 WIN_BUILD_TOOLS := x86_64-w64-mingw32-g++-posix wine wineserver Xvfb
@@ -166,10 +167,8 @@ win_skip = @missing="$(call missing_tools,$(2))"; \
 
 .PHONY: windows windows-exe windows-test windows-installer-test windows-bench-build screenshot-windows
 
-# Only the program (and the picture decoder it needs from the host build).
+# Only the program (and the native picture decoder it builds first).
 windows-exe: deps
-	$(call configure,default,$(BUILD))
-	cmake --build --preset default --target embed-picture -j $(JOBS)
 	$(call configure,windows,$(WIN_BUILD))
 	cmake --build --preset windows --target dmsconv -j $(JOBS)
 	x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
@@ -204,13 +203,13 @@ screenshot-windows: windows-exe
 # ---- Web: the window in a web browser (web/, tests/web/), in build-wasm
 # `make web` compiles the logic to WebAssembly (the web preset,
 # cmake/wasm32-wasi.cmake) and assembles the static site and the single file
-# dmsconv.html in build-web/, from the page that the default build's
-# make-page prints from the layout table. `make serve-web` serves build-web/
-# on 127.0.0.1. `make test` runs the module's tests under Node and the page's
-# in headless Chromium; they are skipped, with one line, only where the wasm
-# toolchain or Chromium is missing (tools/debian-packages-web.txt could not
-# be installed). axe-core comes from npm, at the version
-# tests/web/package-lock.json fixes.
+# dmsconv.html in build-web/, from the page that the native make-page, which
+# the web build makes first, prints from the layout table. `make serve-web`
+# serves build-web/ on 127.0.0.1. `make test` runs the module's tests under
+# Node and the page's in headless Chromium; they are skipped, with one line,
+# only where the wasm toolchain or Chromium is missing
+# (tools/debian-packages-web.txt could not be installed). axe-core comes
+# from npm, at the version tests/web/package-lock.json fixes.
 WEB_PORT ?= 8000
 WEB_TOOLS := clang++-19 wasm-ld-19 node chromium chromedriver
 # $(call web_skip,STEP,COMMANDS): COMMANDS, or one line saying why not.
@@ -221,8 +220,6 @@ web_skip = @missing="$(call missing_tools,$(WEB_TOOLS))"; \
 .PHONY: web web-npm web-test serve-web web-bench screenshot-web
 
 web: deps
-	$(call configure,default,$(BUILD))
-	cmake --build --preset default --target make-page numeric-probe -j $(JOBS)
 	$(call configure,web,$(WEB_BUILD))
 	cmake --build --preset web -j $(JOBS)
 

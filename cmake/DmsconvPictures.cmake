@@ -9,17 +9,14 @@
 # adds to TARGET one generated source per picture: assets/FILE, returned by
 # FUNCTION (declared in the front end's Pictures.h). A native build makes
 # the decoder itself (the embed-picture target, tools/); the cross-compiled
-# Windows build runs the default build's (DMSCONV_EMBED_PICTURE, which the
-# windows preset names), which decodes into a device-independent bitmap for
-# GDI.
-
-if(WIN32)
-  dmsconv_find_host_tool(DMSCONV_EMBED_PICTURE embed-picture windows-exe
-                         "The default build's embed-picture, which decodes the pictures")
-endif()
+# Windows build runs the one its host tools build makes
+# (cmake/DmsconvHostTools.cmake), which decodes into a device-independent
+# bitmap for GDI.
 
 function(dmsconv_embed_pictures target)
   if(WIN32)
+    dmsconv_find_host_tool(DMSCONV_EMBED_PICTURE embed-picture windows-exe
+                           "The native embed-picture, which decodes the pictures")
     set(decoder "${DMSCONV_EMBED_PICTURE}")
     set(format --dib)
   else()

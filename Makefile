@@ -44,7 +44,7 @@ all: build
 # Each feature keeps its own list: tools/debian-packages*.txt. A list that
 # only an optional command needs is installed by that command alone.
 OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt \
-  tools/debian-packages-web-npm.txt
+  tools/debian-packages-web-npm.txt tools/debian-packages-release.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 deps:
@@ -256,9 +256,31 @@ screenshot-web: web
 	tools/screenshot-web.sh $(WEB_OUT) $(WEB_BUILD)/dmsconv-web.png $(WEB_BUILD)/dmsconv-web-phone.png \
 	  $(WEB_BUILD)/dmsconv-web-landscape.png
 
+# ---- Releases: every download of the checked-out commit in dist/, with
+# SHA256SUMS and a .buildinfo (tools/release.sh), signed when
+# DMSCONV_SIGNING_KEY names a gpg key; the same bytes from every build of a
+# commit, which `make release-check` shows by making it twice in two fresh
+# clones under different conditions (tools/release-check.sh; its folders and
+# diffoscope's reports stay in build-release-check/). `make release-sums`
+# writes and signs the sums of RELEASE_DIST alone, as for the files of
+# several builds gathered in one folder.
+RELEASE_DIST ?= dist
+.PHONY: release release-check release-sums release-deps
+release-deps:
+	@tools/install-deps.sh tools/debian-packages-release.txt
+
+release: release-deps
+	tools/release.sh $(RELEASE_DIST)
+
+release-check: release-deps
+	tools/release-check.sh build-release-check
+
+release-sums:
+	tools/release-sums.sh $(RELEASE_DIST)
+
 # ---- Cleaning
 # The Debian roots go with their own file system only: rm never follows a
 # mount out of them.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(WEB_OUT)
+	rm -rf dist build-release-check $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(WEB_OUT)
 	rm -rf --one-file-system build-debian*/

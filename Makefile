@@ -261,11 +261,13 @@ screenshot-web: web
 # DMSCONV_SIGNING_KEY names a gpg key; the same bytes from every build of a
 # commit, which `make release-check` shows by making it twice in two fresh
 # clones under different conditions (tools/release-check.sh; its folders and
-# diffoscope's reports stay in build-release-check/). `make release-sums`
-# writes and signs the sums of RELEASE_DIST alone, as for the files of
-# several builds gathered in one folder.
+# diffoscope's reports stay in build-release-check/). `make release-merge`
+# gathers the dist/ folders of several Debian releases (RELEASE_PARTS) into
+# RELEASE_DIST with one SHA256SUMS (tools/release-sums.sh), as the forge's
+# workflow does (.github/workflows/release.yml).
 RELEASE_DIST ?= dist
-.PHONY: release release-check release-sums release-deps
+RELEASE_PARTS ?=
+.PHONY: release release-check release-merge release-deps
 release-deps:
 	@tools/install-deps.sh tools/debian-packages-release.txt
 
@@ -275,8 +277,8 @@ release: release-deps
 release-check: release-deps
 	tools/release-check.sh build-release-check
 
-release-sums:
-	tools/release-sums.sh $(RELEASE_DIST)
+release-merge:
+	tools/release-sums.sh $(RELEASE_DIST) $(RELEASE_PARTS)
 
 # ---- Cleaning
 # The Debian roots go with their own file system only: rm never follows a

@@ -6,18 +6,36 @@
 # DIST/SHA256SUMS.asc (armored, detached). The key stays in the keyring:
 # nothing here reads or writes it, and gpg asks for its passphrase, if any.
 #
-#   release-sums.sh DIST
+#   release-sums.sh DIST [PART...]
+#
+# With PARTs (the dist/ folders of `make release` on several Debian
+# releases), DIST is made from them first: every file of the first PART,
+# and of each further one the files whose names the earlier ones lack,
+# which are its release's package and .buildinfo. Their own SHA256SUMS and
+# signatures are left out.
 set -euo pipefail
 
-if (($# != 1)); then
-  echo "usage: release-sums.sh DIST" >&2
+if (($# < 1)); then
+  echo "usage: release-sums.sh DIST [PART...]" >&2
   exit 2
 fi
-cd "$1"
+dist=$1
+shift
+if (($# > 0)); then
+  rm -rf "$dist"
+  mkdir -p "$dist"
+  for part in "$@"; do
+    for file in "$part"/*; do
+      name=${file##*/}
+      [[ -f $file && $name != SHA256SUMS* && ! -e $dist/$name ]] && cp "$file" "$dist/$name"
+    done
+  done
+fi
+cd "$dist"
 rm -f SHA256SUMS SHA256SUMS.asc
 mapfile -t files < <(find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort)
 if ((${#files[@]} == 0)); then
-  echo "release-sums: $1 holds no files" >&2
+  echo "release-sums: $dist holds no files" >&2
   exit 1
 fi
 sha256sum -- "${files[@]}" >SHA256SUMS.new

@@ -52,7 +52,9 @@ fi
 
 commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
-export SOURCE_DATE_EPOCH
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
+unset LANG LANGUAGE
+umask 022
 version=$(cat VERSION)
 arch=$(dpkg --print-architecture)
 # The Debian release, as in the package's name: debian12, debian13 (a

@@ -12,7 +12,8 @@
 #   locale     C.UTF-8                  el_GR.UTF-8 where generated, else POSIX
 #   umask      022                      002
 #   user       the caller               nobody, when the caller is root
-#   clock      the real one             shifted (faketime), where installed
+#   clock      the real one             a year ahead (faketime), where installed
+#   file order the file system's        shuffled (disorderfs), where it mounts
 #
 # It prints each file of dist/ with its SHA-256 from both builds and fails
 # on any difference, with diffoscope's report of it where diffoscope is
@@ -39,7 +40,14 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/dmsconv-release-check.XXXXXX)
 chmod 0755 "$work"
-trap 'rm -rf "$work"' EXIT
+mounted=
+cleanup() {
+  if [[ -n $mounted ]]; then
+    fusermount -u "$mounted" 2>/dev/null || umount "$mounted" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # $(clone DIR): a fresh clone of the commit in DIR.
 clone() {
@@ -68,7 +76,7 @@ build() {
 src_a=$work/a/src
 src_b=$work/b/deeper/path/to/src
 clone "$src_a"
-clone "$src_b"
+clone "$work/b/clone"
 unset DMSCONV_SIGNING_KEY
 
 build a "$src_a" env -u LANG -u LANGUAGE TZ=UTC LC_ALL=C.UTF-8 sh -c 'umask 022 && exec "$@"' umask022
@@ -78,18 +86,37 @@ if locale -a 2>/dev/null | grep -qix 'el_GR.utf8'; then
   locale_b=el_GR.UTF-8
 fi
 as_b=()
+user_b=$(id -un)
+multi_user=no
 if [[ $(id -u) -eq 0 ]]; then
   # The package lists are installed by build a, as root; nobody installs nothing.
   mkdir -p "$work/b/home"
   chown -R nobody:nogroup "$work/b"
   as_b=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/b/home")
+  user_b=nobody
+  multi_user=yes
+fi
+# The clone seen through disorderfs, which lists every folder's entries in
+# another order each time: a build that follows the order readdir gives
+# shows it. Where FUSE cannot mount (a container without it), the clone
+# itself.
+mkdir -p "$src_b"
+order_b="shuffled (disorderfs)"
+if command -v disorderfs >/dev/null &&
+  disorderfs --quiet --multi-user="$multi_user" --shuffle-dirents=yes "$work/b/clone" "$src_b" >/dev/null 2>&1; then
+  mounted=$src_b
+else
+  rmdir "$src_b"
+  mv "$work/b/clone" "$src_b"
+  order_b="the file system's (disorderfs not installed or FUSE not available)"
 fi
 clock_b=()
+clock_text="real (faketime not installed)"
 if command -v faketime >/dev/null; then
-  clock_b=(faketime -f "$CLOCK_SHIFT")
+  clock_b=(env NO_FAKE_STAT=1 faketime -f "$CLOCK_SHIFT")
+  clock_text="shifted by $CLOCK_SHIFT"
 fi
-echo "release-check: build b as $(if ((${#as_b[@]})); then echo nobody; else id -un; fi)," \
-  "clock ${clock_b:+shifted by $CLOCK_SHIFT}${clock_b:-real (faketime not installed)}"
+echo "release-check: build b as $user_b, clock $clock_text, file order $order_b"
 build b "$src_b" "${as_b[@]}" env TZ=Pacific/Kiritimati LANG=el_GR.UTF-8 LC_ALL="$locale_b" \
   "${clock_b[@]}" sh -c 'umask 002 && exec "$@"' umask002
 

@@ -104,7 +104,8 @@ git archive --format=tar --prefix="dmsconv-$version/" "$commit" | gzip -n -9 >"$
 toolchain=(binutils 'binutils-x86-64-linux-gnu' cmake make 'gcc-[0-9]*' 'g++-[0-9]*' 'cpp-[0-9]*' libc6-dev
   'libstdc++-[0-9]*-dev' qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools dpkg-dev debhelper
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis
-  'clang-[0-9]*' 'lld-[0-9]*' wasi-libc 'libc++-[0-9]*-dev-wasm32' 'libclang-rt-[0-9]*-dev-wasm32' libfast-float-dev
+  'clang-[0-9]*' 'lld-[0-9]*' wasi-libc 'libc++-[0-9]*-dev-wasm32' 'libc++abi-[0-9]*-dev-wasm32'
+  'libclang-rt-[0-9]*-dev-wasm32' libfast-float-dev
   'python3.[0-9]*' git gzip zip tar)
 buildinfo=dmsconv-$version-$host-$arch.buildinfo
 {
@@ -123,7 +124,8 @@ buildinfo=dmsconv-$version-$host-$arch.buildinfo
   echo "Installed-Build-Depends:"
   dpkg-query -W -f '${db:Status-Abbrev}${Package} (= ${Version})\n' "${toolchain[@]}" 2>/dev/null |
     sed -n 's/^ii *//p' | sort -u | sed -e 's/^/ /' -e '$!s/$/,/'
-} >"$dist/$buildinfo"
+} >"$stage/$buildinfo"
+mv "$stage/$buildinfo" "$dist/"
 
 "$root/tools/release-sums.sh" "$dist"
 echo "release: $dist:"

@@ -101,6 +101,11 @@ fi
 # shows it. Where FUSE cannot mount (a container without it), the clone
 # itself.
 mkdir -p "$src_b"
+# The folders above the clone are the builder's too, as a home folder's
+# would be: some build tools write next to the sources.
+if [[ $user_b == nobody ]]; then
+  chown -R nobody:nogroup "$work/b"
+fi
 order_b="shuffled (disorderfs)"
 if command -v disorderfs >/dev/null &&
   disorderfs --quiet --multi-user="$multi_user" --shuffle-dirents=yes "$work/b/clone" "$src_b" >/dev/null 2>&1; then

@@ -167,12 +167,16 @@ win_skip = @missing="$(call win_missing,$(2))"; \
 .PHONY: windows windows-exe windows-test windows-installer-test windows-bench-build screenshot-windows
 
 # Only the program (and the picture decoder it needs from the host build).
+# strip writes the PE header afresh, with a link time stamp that Debian's
+# binutils take from SOURCE_DATE_EPOCH, by default the last commit's time,
+# so that the same sources give the same program.
 windows-exe: deps
 	$(call configure,default,$(BUILD))
 	cmake --build --preset default --target embed-picture -j $(JOBS)
 	$(call configure,windows,$(WIN_BUILD))
 	cmake --build --preset windows --target dmsconv -j $(JOBS)
-	x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
+	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || echo 0)} \
+	  x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
 
 windows: windows-exe
 	packaging/windows/make-packages.sh $(WIN_BUILD)/dmsconv.exe $(WIN_VERSION) $(WIN_BUILD)

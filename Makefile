@@ -44,7 +44,7 @@ all: build
 # Each feature keeps its own list: tools/debian-packages*.txt. A list that
 # only an optional command needs is installed by that command alone.
 OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt \
-  tools/debian-packages-web-npm.txt
+  tools/debian-packages-web-npm.txt tools/debian-packages-release.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
 
 deps:
@@ -168,10 +168,14 @@ win_skip = @missing="$(call missing_tools,$(2))"; \
 .PHONY: windows windows-exe windows-test windows-installer-test windows-bench-build screenshot-windows
 
 # Only the program (and the native picture decoder it builds first).
+# strip writes the PE header afresh, with a link time stamp that Debian's
+# binutils take from SOURCE_DATE_EPOCH, by default the last commit's time,
+# so that the same sources give the same program.
 windows-exe: deps
 	$(call configure,windows,$(WIN_BUILD))
 	cmake --build --preset windows --target dmsconv -j $(JOBS)
-	x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
+	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || echo 0)} \
+	  x86_64-w64-mingw32-strip -o $(WIN_BUILD)/dmsconv.exe $(WIN_BUILD)/win32/dmsconv.exe
 
 windows: windows-exe
 	packaging/windows/make-packages.sh $(WIN_BUILD)/dmsconv.exe $(WIN_VERSION) $(WIN_BUILD)
@@ -253,9 +257,33 @@ screenshot-web: web
 	tools/screenshot-web.sh $(WEB_OUT) $(WEB_BUILD)/dmsconv-web.png $(WEB_BUILD)/dmsconv-web-phone.png \
 	  $(WEB_BUILD)/dmsconv-web-landscape.png
 
+# ---- Releases: every download of the checked-out commit in dist/, with
+# SHA256SUMS and a .buildinfo (tools/release.sh), signed when
+# DMSCONV_SIGNING_KEY names a gpg key; the same bytes from every build of a
+# commit, which `make release-check` shows by making it twice in two fresh
+# clones under different conditions (tools/release-check.sh; its folders and
+# diffoscope's reports stay in build-release-check/). `make release-merge`
+# gathers the dist/ folders of several Debian releases (RELEASE_PARTS) into
+# RELEASE_DIST with one SHA256SUMS (tools/release-sums.sh), as the forge's
+# workflow does (.github/workflows/release.yml).
+RELEASE_DIST ?= dist
+RELEASE_PARTS ?=
+.PHONY: release release-check release-merge release-deps
+release-deps:
+	@tools/install-deps.sh tools/debian-packages-release.txt
+
+release: release-deps
+	tools/release.sh $(RELEASE_DIST)
+
+release-check: release-deps
+	tools/release-check.sh build-release-check
+
+release-merge:
+	tools/release-sums.sh $(RELEASE_DIST) $(RELEASE_PARTS)
+
 # ---- Cleaning
 # The Debian roots go with their own file system only: rm never follows a
 # mount out of them.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(WEB_OUT)
+	rm -rf dist build-release-check $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(WEB_OUT)
 	rm -rf --one-file-system build-debian*/

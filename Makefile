@@ -117,13 +117,14 @@ bench: deps windows-bench-build
 	@status=0; cmake --build --preset bench -j $(JOBS) || status=1; \
 	  $(SUBMAKE) web-bench || status=1; exit $$status
 
-# ---- The Debian package, in Release, hardened with the release's
-# dpkg-buildflags. Its file name is CMake's (build-pkg/deb-file-name).
+# ---- The Debian package (debian/), built the Debian way by
+# dpkg-buildpackage from a clean copy of the sources in build-pkg/
+# (tools/build-deb.sh), with the check tests. Its file name is written to
+# build-pkg/deb-file-name. With SOURCE_DATE_EPOCH set to the same time, the
+# same sources give the same .deb, byte for byte.
 .PHONY: package
 package: deps
-	$(call configure,package,$(PKG_BUILD))
-	cmake --build --preset package -j $(JOBS)
-	cpack --preset package
+	tools/build-deb.sh $(PKG_BUILD)
 	@echo "package: $(PKG_BUILD)/$$(cat $(PKG_BUILD)/deb-file-name)"
 
 # `make test` in a fresh Debian 13 root (tools/test-in-debian.sh, as root;

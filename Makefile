@@ -41,19 +41,39 @@ sub_make = @start=$$(date +%s); $(SUBMAKE) $(1) WERROR=$(TEST_WERROR); status=$$
 all: build
 
 # ---- Set-up
-# Each feature keeps its own list: tools/debian-packages*.txt. A list that
-# only an optional command needs is installed by that command alone.
+# Each need keeps its own list: tools/debian-packages*.txt. A command
+# installs the lists of what it does and no more: `make deps`, and so
+# `make test` and `make bench`, every list but those of optional commands,
+# which only those commands install; `make build`, `make run` and
+# `make check` only the window's (the compiler, CMake, Qt and its translation
+# tools, the faces); `make web`, `make windows` and `make package` those and
+# their own toolchain's.
 OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt \
   tools/debian-packages-web-npm.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
+WINDOW_LISTS := tools/debian-packages.txt tools/debian-packages-ui.txt
+DEPS_build := $(WINDOW_LISTS)
+DEPS_check := $(WINDOW_LISTS)
+DEPS_web := $(WINDOW_LISTS) tools/debian-packages-web.txt
+DEPS_windows := $(WINDOW_LISTS) tools/debian-packages-windows.txt tools/debian-packages-windows-packaging.txt
+# The package build runs the check tests.
+DEPS_package := $(DEPS_check) tools/debian-packages-deb.txt
 
 deps:
 ifndef DMSCONV_DEPS_DONE
 	@tools/install-deps.sh $(PACKAGE_LISTS)
 endif
 
+# deps-COMMAND: the set-up of one command, DEPS_COMMAND.
+DEPS_COMMANDS := deps-build deps-check deps-web deps-windows deps-package
+.PHONY: $(DEPS_COMMANDS)
+$(DEPS_COMMANDS): deps-%:
+ifndef DMSCONV_DEPS_DONE
+	@tools/install-deps.sh $(DEPS_$*)
+endif
+
 # ---- The program
-build: deps
+build: deps-build
 	$(call configure,default,$(BUILD))
 	cmake --build --preset default -j $(JOBS)
 
@@ -61,9 +81,12 @@ build: deps
 # what is missing instead, in one line and before building. QT_QPA_PLATFORM
 # names another way to show the window (offscreen, vnc, ...).
 NO_SESSION := make run needs a graphical session (DISPLAY and WAYLAND_DISPLAY are unset): start it from a desktop, or see "The window" in README.md for a picture under Xvfb
+# Only the program and what it is built from, not the tests.
 run:
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),,$(error $(NO_SESSION)))
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory deps-build
+	$(call configure,default,$(BUILD))
+	cmake --build --preset default --target dmsconv -j $(JOBS)
 	$(BUILD)/ui/dmsconv
 
 # ---- Tests
@@ -84,7 +107,8 @@ test: deps
 # offscreen tests (the check test preset), without the display servers, the
 # screen reader, the package, the other builds and the browsers.
 .PHONY: check
-check: build
+check: deps-check
+	@$(SUBMAKE) build
 	ctest --preset check -j $(JOBS)
 
 # The logic, the window and their tests under AddressSanitizer and
@@ -123,7 +147,7 @@ bench: deps windows-bench-build
 # build-pkg/deb-file-name. With SOURCE_DATE_EPOCH set to the same time, the
 # same sources give the same .deb, byte for byte.
 .PHONY: package
-package: deps
+package: deps-package
 	tools/build-deb.sh $(PKG_BUILD)
 	@echo "package: $(PKG_BUILD)/$$(cat $(PKG_BUILD)/deb-file-name)"
 
@@ -168,7 +192,7 @@ win_skip = @missing="$(call win_missing,$(2))"; \
 .PHONY: windows windows-exe windows-test windows-installer-test windows-bench-build screenshot-windows
 
 # Only the program (and the picture decoder it needs from the host build).
-windows-exe: deps
+windows-exe: deps-windows
 	$(call configure,default,$(BUILD))
 	cmake --build --preset default --target embed-picture -j $(JOBS)
 	$(call configure,windows,$(WIN_BUILD))
@@ -209,19 +233,19 @@ screenshot-windows: windows-exe
 # make-page prints from the layout table. `make serve-web` serves build-web/
 # on 127.0.0.1. `make test` runs the module's tests under Node and the page's
 # in headless Chromium; they are skipped, with one line, only where the wasm
-# toolchain or Chromium is missing (tools/debian-packages-web.txt could not
+# toolchain or Chromium is missing (tools/debian-packages-web*.txt could not
 # be installed). axe-core comes from npm, at the version
 # tests/web/package-lock.json fixes.
 WEB_PORT ?= 8000
 WEB_TOOLS := clang++-19 wasm-ld-19 node chromium chromedriver
 # $(call web_skip,STEP,COMMANDS): COMMANDS, or one line saying why not.
 web_skip = @missing="$(call win_missing,$(WEB_TOOLS))"; \
-  if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-web.txt)"; \
+  if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-web*.txt)"; \
   else $(2); fi
 
 .PHONY: web web-npm web-test serve-web web-bench screenshot-web
 
-web: deps
+web: deps-web
 	$(call configure,default,$(BUILD))
 	cmake --build --preset default --target make-page numeric-probe -j $(JOBS)
 	$(call configure,web,$(WEB_BUILD))
@@ -246,7 +270,7 @@ WEB_LOAD_RUNS ?= 10
 # Without the tools it is NOT RUN, which fails `make bench` as a miss does.
 web-bench: deps
 	@missing="$(call win_missing,$(WEB_TOOLS))"; \
-	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web.txt)"; exit 2; fi
+	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web*.txt)"; exit 2; fi
 	$(SUBMAKE) web
 	cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS)
 	bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS)

@@ -57,12 +57,22 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   }
 else
   list_sources() {
-    (cd "$source_dir" && find . -path './build*' -prune -o \( -type f -o -type l \) -print0)
+    (cd "$source_dir" && find . -path './build*' -prune -o \( -type f -o -type l \) -printf '%P\0')
   }
 fi
+# Nothing of OUT_DIR when it lies inside the sources and is not ignored.
+inside=
+case $out/ in "$source_dir"/*) inside=${out#"$source_dir"/}/ ;; esac
+without_out() {
+  if [[ -z $inside ]]; then cat; else
+    while IFS= read -r -d '' file; do
+      if [[ $file/ != "$inside"* ]]; then printf '%s\0' "$file"; fi
+    done
+  fi
+}
 # The copy's files get modes that do not depend on the umask of whoever
 # checked the sources out: rw-r--r--, executables rwxr-xr-x.
-list_sources | (cd "$source_dir" && tar --null --no-recursion -T - -cf -) | (cd "$copy" && tar -xf - --no-same-owner)
+list_sources | without_out | (cd "$source_dir" && tar --null --no-recursion -T - -cf -) | (cd "$copy" && tar -xf - --no-same-owner)
 chmod -R u=rwX,go=rX "$copy"
 
 jobs=()

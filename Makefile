@@ -41,19 +41,39 @@ sub_make = @start=$$(date +%s); $(SUBMAKE) $(1); status=$$?; \
 all: build
 
 # ---- Set-up
-# Each feature keeps its own list: tools/debian-packages*.txt. A list that
-# only an optional command needs is installed by that command alone.
+# Each need keeps its own list: tools/debian-packages*.txt. A command
+# installs the lists of what it does and no more: `make deps`, and so
+# `make test` and `make bench`, every list but those of optional commands,
+# which only those commands install; `make build`, `make run` and
+# `make check` only the window's (the compiler, CMake, Qt and its translation
+# tools, the faces); `make web`, `make windows` and `make package` those and
+# their own toolchain's.
 OPTIONAL_LISTS := tools/debian-packages-screenshot.txt tools/debian-packages-debian-root.txt \
   tools/debian-packages-web-npm.txt tools/debian-packages-release.txt
 PACKAGE_LISTS := $(filter-out $(OPTIONAL_LISTS),$(sort $(wildcard tools/debian-packages*.txt)))
+WINDOW_LISTS := tools/debian-packages.txt tools/debian-packages-ui.txt
+DEPS_build := $(WINDOW_LISTS)
+DEPS_check := $(WINDOW_LISTS)
+DEPS_web := $(WINDOW_LISTS) tools/debian-packages-web.txt
+DEPS_windows := $(WINDOW_LISTS) tools/debian-packages-windows.txt tools/debian-packages-windows-packaging.txt
+# The package build runs the check tests.
+DEPS_package := $(DEPS_check) tools/debian-packages-deb.txt
 
 deps:
 ifndef DMSCONV_DEPS_DONE
 	@tools/install-deps.sh $(PACKAGE_LISTS)
 endif
 
+# deps-COMMAND: the set-up of one command, DEPS_COMMAND.
+DEPS_COMMANDS := deps-build deps-check deps-web deps-windows deps-package
+.PHONY: $(DEPS_COMMANDS)
+$(DEPS_COMMANDS): deps-%:
+ifndef DMSCONV_DEPS_DONE
+	@tools/install-deps.sh $(DEPS_$*)
+endif
+
 # ---- The program
-build: deps
+build: deps-build
 	$(call configure,default,$(BUILD))
 	cmake --build --preset default -j $(JOBS)
 
@@ -61,9 +81,12 @@ build: deps
 # what is missing instead, in one line and before building. QT_QPA_PLATFORM
 # names another way to show the window (offscreen, vnc, ...).
 NO_SESSION := make run needs a graphical session (DISPLAY and WAYLAND_DISPLAY are unset): start it from a desktop, or see "The window" in README.md for a picture under Xvfb
+# Only the program and what it is built from, not the tests.
 run:
 	$(if $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),,$(error $(NO_SESSION)))
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory deps-build
+	$(call configure,default,$(BUILD))
+	cmake --build --preset default --target dmsconv -j $(JOBS)
 	$(BUILD)/ui/dmsconv
 
 # ---- Tests
@@ -84,7 +107,8 @@ test: deps
 # offscreen tests (the check test preset), without the display servers, the
 # screen reader, the package, the other builds and the browsers.
 .PHONY: check
-check: build
+check: deps-check
+	@$(SUBMAKE) build
 	ctest --preset check -j $(JOBS)
 
 # The logic, the window and their tests under AddressSanitizer and
@@ -117,20 +141,22 @@ bench: deps windows-bench-build
 	@status=0; cmake --build --preset bench -j $(JOBS) || status=1; \
 	  $(SUBMAKE) web-bench || status=1; exit $$status
 
-# ---- The Debian package, in Release, hardened with the release's
-# dpkg-buildflags. Its file name is CMake's (build-pkg/deb-file-name).
+# ---- The Debian package (debian/), built the Debian way by
+# dpkg-buildpackage from a clean copy of the sources in build-pkg/
+# (tools/build-deb.sh), with the check tests. Its file name is written to
+# build-pkg/deb-file-name. With SOURCE_DATE_EPOCH set to the same time, the
+# same sources give the same .deb, byte for byte.
 .PHONY: package
-package: deps
-	$(call configure,package,$(PKG_BUILD))
-	cmake --build --preset package -j $(JOBS)
-	cpack --preset package
+package: deps-package
+	tools/build-deb.sh $(PKG_BUILD)
 	@echo "package: $(PKG_BUILD)/$$(cat $(PKG_BUILD)/deb-file-name)"
 
 # `make test` in a fresh Debian 13 root (tools/test-in-debian.sh, as root;
 # CI runs it after `make test`), which also installs and starts there the
-# package built here.
+# package built here, without its check tests (`make test` runs them).
 .PHONY: test-debian13
-test-debian13: package
+test-debian13:
+	DEB_BUILD_OPTIONS=nocheck $(MAKE) --no-print-directory package
 	tools/test-in-debian.sh --deb "$(PKG_BUILD)/$$(cat $(PKG_BUILD)/deb-file-name)" trixie
 
 # The picture of the window in the README (docs/dmsconv.png is a copy of it):
@@ -171,7 +197,7 @@ win_skip = @missing="$(call missing_tools,$(2))"; \
 # strip writes the PE header afresh, with a link time stamp that Debian's
 # binutils take from SOURCE_DATE_EPOCH, by default the last commit's time,
 # so that the same sources give the same program.
-windows-exe: deps
+windows-exe: deps-windows
 	$(call configure,windows,$(WIN_BUILD))
 	cmake --build --preset windows --target dmsconv -j $(JOBS)
 	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || echo 0)} \
@@ -212,18 +238,18 @@ screenshot-windows: windows-exe
 # serves build-web/ on 127.0.0.1. `make test` runs the module's tests under
 # Node and the page's in headless Chromium; they are skipped, with one line,
 # only where the wasm toolchain or Chromium is missing
-# (tools/debian-packages-web.txt could not be installed). axe-core comes
+# (tools/debian-packages-web*.txt could not be installed). axe-core comes
 # from npm, at the version tests/web/package-lock.json fixes.
 WEB_PORT ?= 8000
 WEB_TOOLS := clang++-19 wasm-ld-19 node chromium chromedriver
 # $(call web_skip,STEP,COMMANDS): COMMANDS, or one line saying why not.
 web_skip = @missing="$(call missing_tools,$(WEB_TOOLS))"; \
-  if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-web.txt)"; \
+  if [ -n "$$missing" ]; then echo "$(1): skipped: $$missing not installed (tools/debian-packages-web*.txt)"; \
   else $(2); fi
 
 .PHONY: web web-npm web-test serve-web web-bench screenshot-web
 
-web: deps
+web: deps-web
 	$(call configure,web,$(WEB_BUILD))
 	cmake --build --preset web -j $(JOBS)
 
@@ -246,7 +272,7 @@ WEB_LOAD_RUNS ?= 10
 # Without the tools it is NOT RUN, which fails `make bench` as a miss does.
 web-bench: deps
 	@missing="$(call missing_tools,$(WEB_TOOLS))"; \
-	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web.txt)"; exit 2; fi
+	if [ -n "$$missing" ]; then echo "web-bench: NOT RUN: $$missing not installed (tools/debian-packages-web*.txt)"; exit 2; fi
 	$(SUBMAKE) web
 	cmake --build $(BENCH_BUILD) --target web-native-clicks -j $(JOBS)
 	bench/web/run-web-bench.sh $(WEB_OUT) $(BENCH_BUILD)/web/web-native-clicks $(WEB_LOAD_RUNS)

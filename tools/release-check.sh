@@ -78,6 +78,9 @@ src_b=$work/b/deeper/path/to/src
 clone "$src_a"
 clone "$work/b/clone"
 unset DMSCONV_SIGNING_KEY
+# Both builds leave out the package's check tests alike (`make test` runs
+# them): what is compared is the bytes, not the tests.
+export DEB_BUILD_OPTIONS=nocheck
 
 build a "$src_a" env -u LANG -u LANGUAGE TZ=UTC LC_ALL=C.UTF-8 sh -c 'umask 022 && exec "$@"' umask022
 

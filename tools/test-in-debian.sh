@@ -6,12 +6,20 @@
 # docs/BUILDING.md ("Set-up and the first run") says a machine starts with, puts a
 # clean copy of the checkout's HEAD in it (uncommitted changes are not part of
 # it), and runs `make test` there as root, in a chroot. Then it makes the
-# Debian package there, installs it and starts the program; a package built
-# elsewhere (--deb FILE, e.g. one built on Debian 12) is installed and started
-# the same way, each in turn. The last line is a one-line summary; the exit
-# status is 0 only when every step passed.
+# Debian package there (`make package`: dpkg-buildpackage, the source package
+# too), checks it with lintian, installs it and starts the program; a package
+# built elsewhere (--deb FILE, e.g. one built on Debian 12) is installed and
+# started the same way, each in turn. The last line is a one-line summary;
+# the exit status is 0 only when every step passed.
 #
-#   tools/test-in-debian.sh [--deb FILE] [SUITE]     (SUITE: trixie by default)
+# --first-run does what a new user does first instead: `make run`, with the
+# window offscreen (QT_QPA_PLATFORM=offscreen). It measures how many packages
+# that installs and their installed size, and the time until the window's
+# program is running (still running 5 s later counts as started, and it is
+# then stopped); it fails when the set-up installs a browser, Wine, a cross
+# compiler, NSIS, lintian or valgrind, which the window does not need.
+#
+#   tools/test-in-debian.sh [--deb FILE | --first-run] [SUITE]     (SUITE: trixie by default)
 #
 # It needs root and the Debian archive: the one this machine's apt uses
 # (DEBIAN_MIRROR and DEBIAN_SECURITY_MIRROR name others); without either it
@@ -50,9 +58,13 @@ else
 fi
 
 host_deb=
+first_run=
 if [[ ${1:-} == --deb ]]; then
   host_deb=$(realpath "${2:?--deb needs a file}")
   shift 2
+elif [[ ${1:-} == --first-run ]]; then
+  first_run=1
+  shift
 fi
 suite=${1:-trixie}
 case $suite in
@@ -118,6 +130,7 @@ if [[ -z $inside ]]; then
   # and they go with it when its last process ends.
   args=(--inside)
   [[ -n $host_deb ]] && args+=(--deb "$host_deb")
+  [[ -n $first_run ]] && args+=(--first-run)
   unshare --mount --propagation private -- "$BASH" "$0" "${args[@]}" "$suite" &
   child=$!
   trap 'kill -TERM "$child" 2>/dev/null || true' INT TERM HUP
@@ -289,6 +302,66 @@ fi
 mkdir -p "$root/root/dmsconv"
 tar -x -f "$dir/source.tar" -C "$root/root/dmsconv"
 
+if [[ -n $first_run ]]; then
+  # Installed packages: their number and their installed size in KiB.
+  installed_packages() {
+    in_root "dpkg-query -W -f='\${db:Status-Abbrev} \${Package} \${Installed-Size}\n'" |
+      awk '$1 == "ii" { n++; kib += $3 } END { print n + 0, kib + 0 }'
+  }
+  read -r packages_before kib_before < <(installed_packages)
+  program=$root/root/dmsconv/build/ui/dmsconv
+  # The pid of the window's program, once it runs.
+  program_pid() {
+    local pid
+    for pid in /proc/[0-9]*; do
+      [[ $(readlink "$pid/exe" 2>/dev/null) == "$program" ]] && { echo "${pid#/proc/}"; return 0; }
+    done
+    return 1
+  }
+  say "make run in $folder/root/root/dmsconv (as a new user: set-up first), the window offscreen"
+  echo "=== make run" >>"$log"
+  begin=$SECONDS
+  in_root "cd /root/dmsconv && QT_QPA_PLATFORM=offscreen make run" >>"$log" 2>&1 </dev/null &
+  job=$!
+  pid=
+  while kill -0 "$job" 2>/dev/null; do
+    pid=$(program_pid) && break
+    sleep 1
+  done
+  window_seconds=$((SECONDS - begin))
+  if [[ -z $pid ]]; then
+    wait "$job" || true
+    job=
+    tail -n 40 "$log" >&2
+    summary FAIL "make run ended after $(duration "$window_seconds") without starting the window (log: $folder/run.log)"
+    exit 1
+  fi
+  sleep 5
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$job" || true
+    job=
+    tail -n 40 "$log" >&2
+    summary FAIL "the window's program ended within 5 s of its start (log: $folder/run.log)"
+    exit 1
+  fi
+  kill -TERM "$pid"
+  wait "$job" || true
+  job=
+  read -r packages_after kib_after < <(installed_packages)
+  # What the window does not need.
+  unwanted=$(in_root "dpkg-query -W -f='\${db:Status-Abbrev} \${Package}\n'" |
+    awk '$1 == "ii" { print $2 }' |
+    grep -E '^(chromium|firefox|webkit2gtk-driver|wine|g\+\+-mingw|gcc-mingw|mingw-w64|nsis|lintian|valgrind)' | tr '\n' ' ' || true)
+  figures="make run installed $((packages_after - packages_before)) packages ($(((kib_after - kib_before) / 1024)) MiB installed; the root now holds $packages_after packages, $((kib_after / 1024)) MiB) and started the window $(duration "$window_seconds") after it began; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  unmount_all
+  if [[ -n $unwanted ]]; then
+    summary FAIL "$figures; but it installed $unwanted"
+    exit 1
+  fi
+  summary PASS "$figures"
+  exit
+fi
+
 # The first set-up (the Debian packages of make test) and the rest of make
 # test, timed apart; make test would do both.
 say "make test in $folder/root/root/dmsconv (as a new user: set-up first)"
@@ -320,8 +393,13 @@ try_package() { # try_package DEB-IN-ROOT
            /root/dmsconv/tools/with-x-server.sh sh -c 'timeout 5 dmsconv; status=\$?; [ \$status -eq 124 ] || { echo \"dmsconv ended with \$status\"; exit 1; }' &&
            DEBIAN_FRONTEND=noninteractive apt-get purge -y dmsconv"
 }
-step "make package" in_root "cd /root/dmsconv && make package"
-own_deb=$(cd "$root/root/dmsconv/build-pkg" && ls dmsconv_*.deb | head -n1)
+# make package: dpkg-buildpackage, source and binary packages, both
+# checked with lintian as the package test does. Its check tests are left
+# out (nocheck): make test has just run them, and every build dependency is
+# still checked, as the nocheck profile is not set.
+step "make package" in_root "cd /root/dmsconv && DEB_BUILD_OPTIONS=nocheck make package &&
+  lintian --fail-on error,warning --display-level '>=info' build-pkg/*.changes"
+own_deb=$(cat "$root/root/dmsconv/build-pkg/deb-file-name")
 step "installing and starting the package built in the root" try_package "/root/dmsconv/build-pkg/$own_deb"
 packages="its own .deb installs and starts"
 if [[ -n $host_deb ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the Debian package from the build with CPack, in a temporary folder,
-# and checks the program in it with Debian's hardening-check (devscripts):
+# Checks the program in the binary package that make-deb.sh built with
+# Debian's hardening-check (devscripts):
 # built as a position-independent executable, with the stack protector,
 # with fortified libc functions, with read-only relocations and immediate
 # binding, as dpkg-buildflags' hardening flags give it. A "no" for any of
@@ -15,18 +15,18 @@
 # time, so hardening-check finds "only unprotected functions" with
 # _FORTIFY_SOURCE as without. For that answer the flag itself is checked
 # instead: every source of the program was compiled with _FORTIFY_SOURCE
-# (BUILD_DIR/compile_commands.json). Stack clash protection and
+# (compile_commands.json of the package's build). Stack clash protection and
 # control-flow integrity are shown but not required: Debian 12's flags give
 # neither (and its C runtime is not marked for control-flow protection),
 # Debian 13's give both, and hardening-check says "unknown" for stack clash
 # when no frame is large enough to need probes.
 #
-#   hardening.sh CPACK BUILD_DIR
+#   hardening.sh OUT_DIR
 set -euo pipefail
-cpack=$1 build=$2
 
-. "$(dirname "$0")/make-deb.sh"
-make_deb "$cpack" "$build" hardening-check
+. "$(dirname "$0")/package-under-test.sh"
+package_under_test "$1" hardening-check
+build=$tree/build
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/dmsconv
 [[ -f $program ]] || { echo "FAIL: the package has no /usr/bin/dmsconv"; exit 1; }

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the Debian package from the build with CPack, in a temporary folder,
-# and checks it with lintian, Debian's own package checker: any error or
-# warning fails. Also checks what lintian cannot know: that the changelog's
-# latest entry is the package's version, signed by its maintainer.
+# Checks the source and binary packages that make-deb.sh built with lintian,
+# Debian's own package checker, through the .changes that lists them: any
+# error or warning fails. Also checks what lintian cannot know: that the
+# changelog's latest entry is the package's version, signed by its
+# maintainer.
 #
-#   lintian.sh CPACK BUILD_DIR
+#   lintian.sh OUT_DIR
 set -euo pipefail
-cpack=$1 build=$2
 
-. "$(dirname "$0")/make-deb.sh"
-make_deb "$cpack" "$build" lintian
+. "$(dirname "$0")/package-under-test.sh"
+package_under_test "$1" lintian
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Every tag at level info and above is shown, so that a new one is seen even
 # when it does not fail the check. No tag is suppressed.
 # lintian leaves temporary files behind in TMPDIR: keep them in the work folder.
-if ! TMPDIR="$work" lintian --fail-on error,warning --display-level '>=info' --tag-display-limit 0 "$deb"; then
+if ! TMPDIR="$work" lintian --fail-on error,warning --display-level '>=info' --tag-display-limit 0 "$changes"; then
   fail "lintian reports an error or a warning"
 fi
 
@@ -37,4 +37,4 @@ if [[ $failures -ne 0 ]]; then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "lintian accepts $(basename "$deb")"
+echo "lintian accepts $(basename "$deb") and its source package"

@@ -1,26 +1,25 @@
+#!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the package tests. make_deb CPACK BUILD_DIR [TOOL...] checks
-# that dpkg-deb and the TOOLs the test needs are installed, makes the Debian
-# package of BUILD_DIR with CPack in a temporary folder, work (removed when
-# the test ends), and sets deb to its path, under the file name that CMake
-# chose (BUILD_DIR/deb-file-name). On failure it says why and ends the test.
-make_deb() {
-  local cpack=$1 build=$2 tool
-  shift 2
-  for tool in dpkg-deb "$@"; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/debian-packages-packaging.txt)"; exit 1; }
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
-    echo "FAIL: cpack could not make the package"
-    exit 1
-  fi
-  deb=$work/$(cat "$build/deb-file-name")
-  if [[ ! -f $deb ]]; then
-    echo "FAIL: cpack made no $(basename "$deb"): $(cd "$work" && ls ./*.deb 2>/dev/null)"
-    exit 1
-  fi
-  echo "package: $(basename "$deb")"
-}
+# The package that the package tests check, built once per test run (the
+# fixture of packaging.lintian and packaging.hardening) as `make package`
+# builds it, with tools/build-deb.sh: dpkg-buildpackage on a clean copy of the
+# sources, source and binary packages, into OUT_DIR. The tests of the
+# project run in this build already, so the package is built without them
+# (the nocheck build option and profile), which is also the check that it
+# builds without their build dependencies. The build's output goes to
+# OUT_DIR/build.log, shown only when the build fails.
+#
+#   make-deb.sh OUT_DIR
+set -euo pipefail
+out=$1
+build_deb=$(dirname "$0")/../../tools/build-deb.sh
+
+mkdir -p "$out"
+log=$out/build.log
+if ! DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES="nocheck ${DEB_BUILD_PROFILES:-}" \
+    "$build_deb" "$out" >"$log" 2>&1; then
+  cat "$log"
+  echo "FAIL: dpkg-buildpackage could not build the package (log above, also in $log)"
+  exit 1
+fi
+echo "package: $(cat "$out/deb-file-name"), from $(cd "$out" && ls ./*.dsc)"

@@ -9,12 +9,17 @@
 # pointer, as every desktop has, so that windows receive the keyboard focus
 # and the clipboard works. The compositor is started here and stopped when
 # the program ends, however it ends; the program's exit status is this
-# script's.
+# script's. SEAT_MODULE "none": the build found no libweston to build it
+# against, and the test fails saying so.
 set -eu
 
 seat_module=$1
 program=$2
 shift 2
+if [ "$seat_module" = none ]; then
+  echo "run-on-wayland.sh: no seat module: the build was configured without libweston's development files (tools/debian-packages-desktop.txt); install them and configure again" >&2
+  exit 1
+fi
 case $seat_module in
 /*) ;;
 *) seat_module="$PWD/$seat_module" ;; # weston looks for relative names in its own folder

@@ -130,7 +130,7 @@ def write_floor(root: str) -> None:
     with open(os.path.join(root, "index.html"), encoding="utf-8") as f:
         page = f.read()
     floor, scripts = re.subn(r"<script\b[^>]*>.*?</script>\n?", "", page, flags=re.S)
-    floor, preloads = re.subn(r'<link rel="preload"[^>]*href="dmsconv\.wasm"[^>]*>\n?', "", floor)
+    floor, preloads = re.subn(r'<link rel="preload"[^>]*href="dmsconv\.wasm[?"][^>]*>\n?', "", floor)
     if scripts == 0 or preloads != 1:
         raise RuntimeError(f"the floor: found {scripts} scripts and {preloads} preloads of the module in index.html")
     with open(os.path.join(root, FLOOR), "w", encoding="utf-8") as f:

@@ -24,10 +24,14 @@ does the same work from an idle page. The two pages are open side by side,
 each in a window of its own (and each in the other's for the second half
 of the clicks), and take turns click by click, each going first in every
 other pair, so that both meet the same load from the machine's other work;
-CLICKS counted clicks per button and page (after a few that warm the
-engine up), medians per button, MET or MISSED against at
-most 1.05 times the floor. Exits 1 when a goal is missed, 2 when nothing
-could be measured.
+at least CLICKS counted clicks per button and page (after a few that warm
+the engine up), medians per button, against at most 1.05 times the floor.
+Each page's click is paired with the floor's
+beside it, and the ratio's interval bootstrapped (bench/web/verdict.py):
+MET, MISSED or UNDECIDED. A button whose verdict is UNDECIDED takes
+MORE_CLICKS more on each page, both windows' halves again, until
+DMSCONV_WEB_CLICK_BOUND seconds of clicks (300 by default). Exits 1 when a
+goal is MISSED or UNDECIDED, 2 when nothing could be measured.
 
     click-frame-bench.py SITE_DIRECTORY [CLICKS]"""
 
@@ -41,6 +45,7 @@ import statistics
 import sys
 import tempfile
 import threading
+import time
 import urllib.request
 
 import websocket
@@ -48,8 +53,14 @@ from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 
+import verdict
+
 GOAL = 1.05
 WARM_UP = 4
+# While a button's verdict is UNDECIDED, it takes this many more clicks on
+# each page, until BOUND_SECONDS of clicks in all.
+MORE_CLICKS = 80
+BOUND_SECONDS = int(os.environ.get("DMSCONV_WEB_CLICK_BOUND", "300"))
 BUTTONS = [f"Command{n}" for n in range(1, 9)]
 
 # Every box's text before a click, by its field index (logic::Field: a b c d
@@ -248,28 +259,39 @@ def main() -> int:
             open_window("floor.html")
 
             times = {side: {button: [] for button in BUTTONS} for side in ("page", "floor")}
-            # The first window's clicks came out a few per cent slower than
-            # the second's with the same page in both: each page has each
-            # window for half of the clicks.
-            for half in (0, 1):
-                if half:
-                    for (handle, tools), url in zip(windows, ("floor.html", "index.html")):
-                        driver.switch_to.window(handle)
-                        driver.get(base + url)
-                        tools.evaluate(READY)
-                tabs = dict(zip(("page", "floor") if half == 0 else ("floor", "page"), (w[1] for w in windows)))
-                for button in BUTTONS:
-                    # The first clicks of each button after a load are not
-                    # counted: they find the engine's code not yet optimized.
-                    for count in range(clicks // 2 + WARM_UP):
-                        for side in ("page", "floor") if count % 2 == 0 else ("floor", "page"):
-                            result = click(tabs[side], button)
-                            if result["texts"] != after[button]:
-                                print(f"web click to frame: {button} on the {side} left "
-                                      f"{result['texts']}, not {after[button]}", file=sys.stderr)
-                                return 2
-                            if count >= WARM_UP:
-                                times[side][button].append(result["ms"])
+            started = time.monotonic()
+            undecided = list(BUTTONS)
+            count = clicks // 2
+            while undecided:
+                # The first window's clicks came out a few per cent slower
+                # than the second's with the same page in both: each page has
+                # each window for half of the clicks.
+                for half in (0, 1):
+                    urls = ("floor.html", "index.html") if half else ("index.html", "floor.html")
+                    if half or times["page"][BUTTONS[0]]:
+                        for (handle, tools), url in zip(windows, urls):
+                            driver.switch_to.window(handle)
+                            driver.get(base + url)
+                            tools.evaluate(READY)
+                    tabs = dict(zip(("page", "floor") if half == 0 else ("floor", "page"), (w[1] for w in windows)))
+                    for button in undecided:
+                        # The first clicks of each button after a load are
+                        # not counted: they find the engine's code not yet
+                        # optimized.
+                        for n in range(count + WARM_UP):
+                            for side in ("page", "floor") if n % 2 == 0 else ("floor", "page"):
+                                result = click(tabs[side], button)
+                                if result["texts"] != after[button]:
+                                    print(f"web click to frame: {button} on the {side} left "
+                                          f"{result['texts']}, not {after[button]}", file=sys.stderr)
+                                    return 2
+                                if n >= WARM_UP:
+                                    times[side][button].append(result["ms"])
+                undecided = [button for button in undecided
+                             if not verdict.decided(list(zip(times["page"][button], times["floor"][button])), GOAL)]
+                if time.monotonic() - started > BOUND_SECONDS:
+                    break
+                count = MORE_CLICKS // 2
         except (WebDriverException, OSError, RuntimeError, StopIteration, websocket.WebSocketException) as error:
             print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error!r}", file=sys.stderr)
             return 2
@@ -279,15 +301,14 @@ def main() -> int:
             driver.quit()
             server.shutdown()
 
-    missed = False
+    failed = False
     for button in BUTTONS:
-        page = statistics.median(times["page"][button])
-        floor = statistics.median(times["floor"][button])
-        ratio = page / floor
-        missed = missed or ratio > GOAL
-        print(f"web click to frame, {button}: page {page:.2f} ms, floor {floor:.2f} ms, {ratio:.2f} x "
-              f"(goal <= {GOAL:.2f} x, median of {len(times['page'][button])}): {'MET' if ratio <= GOAL else 'MISSED'}")
-    return 1 if missed else 0
+        pairs = list(zip(times["page"][button], times["floor"][button]))
+        failed = failed or verdict.verdict(pairs, GOAL) != "MET"
+        print(f"web click to frame, {button}: page {statistics.median(times['page'][button]):.2f} ms, "
+              f"floor {statistics.median(times['floor'][button]):.2f} ms, {verdict.describe(pairs, GOAL)}")
+    print(f"web click to frame: {time.monotonic() - started:.0f} s of clicks")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

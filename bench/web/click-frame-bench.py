@@ -35,25 +35,17 @@ goal is MISSED or UNDECIDED, 2 when nothing could be measured.
 
     click-frame-bench.py SITE_DIRECTORY [CLICKS]"""
 
-import functools
-import http.server
 import json
 import os
-import re
-import shutil
 import statistics
 import sys
 import tempfile
-import threading
 import time
-import urllib.request
 
-import websocket
-from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
-from selenium.webdriver.chrome.service import Service
 
 import verdict
+from devtools import (FAILURES, DevTools, close_all, copy_site, failure_line, serve_isolated, start_chromium,
+                      without_scripts)
 
 GOAL = 1.05
 WARM_UP = 4
@@ -138,44 +130,7 @@ FLOOR_SCRIPT = """// SPDX-License-Identifier: GPL-3.0-or-later
 def floor_page(page: str) -> str:
     """The page without its scripts and without the module's preload,
     running floor.js instead, as the page runs its own scripts."""
-    page = re.sub(r"<script\b[^>]*>.*?</script>\s*", "", page, flags=re.DOTALL | re.IGNORECASE)
-    page = re.sub(r"<link\b[^>]*\.wasm\b[^>]*>\s*", "", page, flags=re.IGNORECASE)
-    return page.replace("</head>", '<script src="floor.js" defer></script>\n</head>', 1)
-
-
-class DevTools:
-    """The page's DevTools protocol, over a connection of this script's own
-    (beside ChromeDriver's): a command is a millisecond or so, a tenth of
-    what it takes through WebDriver, so that many clicks fit in a short run."""
-
-    def __init__(self, debugger_address: str, url: str):
-        with urllib.request.urlopen(f"http://{debugger_address}/json/list") as reply:
-            page = next(t for t in json.load(reply) if t["type"] == "page" and t["url"] == url)
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], suppress_origin=True)
-        self.last = 0
-
-    def send(self, method: str, **params) -> int:
-        self.last += 1
-        self.socket.send(json.dumps({"id": self.last, "method": method, "params": params}))
-        return self.last
-
-    def reply(self, command: int) -> dict:
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == command:
-                if "error" in message:
-                    raise RuntimeError(f"{message['error']}")
-                return message["result"]
-
-    def evaluate(self, expression: str):
-        result = self.reply(self.send("Runtime.evaluate", expression=expression, awaitPromise=True,
-                                      returnByValue=True))
-        if "exceptionDetails" in result:
-            raise RuntimeError(result["exceptionDetails"].get("exception", {}).get("description", "script failed"))
-        return result["result"].get("value")
-
-    def close(self):
-        self.socket.close()
+    return without_scripts(page).replace("</head>", '<script src="floor.js" defer></script>\n</head>', 1)
 
 
 def click(tools: DevTools, button: str, before_click: str = "") -> dict:
@@ -195,36 +150,9 @@ def main() -> int:
     site = sys.argv[1]
     clicks = int(sys.argv[2]) if len(sys.argv) > 2 else 160
     with tempfile.TemporaryDirectory() as work:
-        root = os.path.join(work, "root")
-        shutil.copytree(site, root)
-
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            # Cross-origin isolated, both pages alike: the browser then gives
-            # times to 5 us rather than 100 us.
-            def end_headers(self):
-                self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-                self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-                super().end_headers()
-
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                         f"--user-data-dir={os.path.join(work, 'profile')}", "--lang=el-GR",
-                         "--window-size=1024,768", "--disable-frame-rate-limit", "--disable-gpu-vsync",
-                         # Both windows are drawn and run their frames as the front one.
-                         "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
-                         "--disable-background-timer-throttling"):
-            options.add_argument(argument)
-        # The page's language, for its decimal comma (in headless mode the
-        # browser takes it from here, not from --lang).
-        options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        root = copy_site(site, work)
+        server = serve_isolated(root)
+        driver = start_chromium(work)
         windows = []
         try:
             base = f"http://127.0.0.1:{server.server_port}/"
@@ -292,14 +220,11 @@ def main() -> int:
                 if time.monotonic() - started > BOUND_SECONDS:
                     break
                 count = MORE_CLICKS // 2
-        except (WebDriverException, OSError, RuntimeError, StopIteration, websocket.WebSocketException) as error:
-            print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error!r}", file=sys.stderr)
+        except FAILURES as error:
+            print(f"web click to frame: {failure_line(error)}", file=sys.stderr)
             return 2
         finally:
-            for _, tools in windows:
-                tools.close()
-            driver.quit()
-            server.shutdown()
+            close_all(windows, driver, server)
 
     failed = False
     for button in BUTTONS:

@@ -72,19 +72,28 @@ TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
          ".jpg": "image/jpeg", ".png": "image/png"}
 
 # Runs first in the page (inline, before the policy and the loader): notes
-# the page's release, and the release of the module the loader instantiates.
+# the page's release, and the release of the module the loader compiles.
 PROBE = """(function () {
   const marks = window.__release = window.__release || {};
   marks.page = 'RELEASE';
-  const note = (result) => {
-    const sections = WebAssembly.Module.customSections(result.module, 'dmsconv-release');
+  const note = (module) => {
+    const sections = WebAssembly.Module.customSections(module, 'dmsconv-release');
     marks.module = sections.length ? new TextDecoder().decode(sections[0]) : 'unmarked';
-    return result;
+    return module;
   };
-  const streaming = WebAssembly.instantiateStreaming;
-  const plain = WebAssembly.instantiate;
-  WebAssembly.instantiateStreaming = function () { return streaming.apply(this, arguments).then(note); };
-  WebAssembly.instantiate = function () { return plain.apply(this, arguments).then(note); };
+  const compileStreaming = WebAssembly.compileStreaming;
+  const instantiateStreaming = WebAssembly.instantiateStreaming;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.compileStreaming = function () { return compileStreaming.apply(this, arguments).then(note); };
+  for (const [name, original] of [['instantiateStreaming', instantiateStreaming], ['instantiate', instantiate]]) {
+    WebAssembly[name] = function () {
+      return original.apply(this, arguments).then((result) => {
+        if (result.module)
+          note(result.module);
+        return result;
+      });
+    };
+  }
 })();"""
 
 # The five marks of the page as it stands, once it is ready.

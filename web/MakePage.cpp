@@ -351,11 +351,10 @@ std::string page(const std::string& release)
            // iOS's home screen takes this one before the manifest's, and no SVG.
            "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
            "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
-           // The module is fetched first, beside the style sheet and the
-           // scripts, not only once page.js asks for it; ahead of the
-           // style sheet, for a loader put before that to find it.
-           "<link rel=\"preload\" href=\"dmsconv.wasm" << version << "\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
            "<link rel=\"stylesheet\" href=\"dmsconv.css" << version << "\">\n"
+           // The module is fetched beside the style sheet and the scripts,
+           // not only once page.js asks for it.
+           "<link rel=\"preload\" href=\"dmsconv.wasm" << version << "\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
            "<script src=\"dmsconv.js\" defer></script>\n"
            "<script src=\"page.js" << version << "\" defer></script>\n"
            "</head>\n<body>\n"

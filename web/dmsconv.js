@@ -146,9 +146,8 @@
   // Instantiates the module, with its texts in `fields` and numbers read and
   // written with `separator`. `source` is the module's bytes; a Response (or
   // a promise of one) that delivers them as application/wasm, compiled while
-  // it streams in; the module compiled already (or a promise of it: early());
-  // or the module carried inline as text, gzip-compressed in base64,
-  // unpacked as it is compiled.
+  // it streams in; or the module carried inline as text, gzip-compressed in
+  // base64, unpacked as it is compiled.
   async function load(source, fields, separator) {
     let module = null;
     const imports = {
@@ -170,13 +169,9 @@
       },
     };
     const bytes = typeof source === 'string' ? unpacked(source) : await source;
-    let instance;
-    if (bytes instanceof WebAssembly.Module)
-      instance = await WebAssembly.instantiate(bytes, imports);
-    else if (typeof Response !== 'undefined' && bytes instanceof Response)
-      ({ instance } = await WebAssembly.instantiateStreaming(bytes, imports));
-    else
-      ({ instance } = await WebAssembly.instantiate(bytes, imports));
+    const { instance } = typeof Response !== 'undefined' && bytes instanceof Response
+      ? await WebAssembly.instantiateStreaming(bytes, imports)
+      : await WebAssembly.instantiate(bytes, imports);
     module = new Module(instance);
     instance.exports._initialize();
     module.separator = String.fromCharCode(instance.exports.dmsconv_start(separator.charCodeAt(0)));
@@ -235,23 +230,7 @@
   if (typeof document === 'object' && typeof navigator === 'object')
     setTimeout(() => decimalSeparator(browserLanguages()));
 
-  // In a page that preloads the module ahead of the loader, the module's
-  // compilation starts as the loader runs, as its bytes arrive, while the
-  // page still waits for its style sheet; page.js's deferred start would
-  // begin it only once the style sheet is in and the page parsed. The
-  // promise of the compiled module, or null.
-  function early() {
-    if (typeof document !== 'object' || typeof WebAssembly !== 'object' || !WebAssembly.compileStreaming)
-      return null;
-    const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
-    if (!preload)
-      return null;
-    const compiled = WebAssembly.compileStreaming(fetch(preload.href));
-    compiled.catch(() => {}); // reported where it is awaited
-    return compiled;
-  }
-
-  const api = { load, decimalSeparator, browserLanguages, compiled: early() };
+  const api = { load, decimalSeparator, browserLanguages };
   if (typeof module === 'object' && module.exports)
     module.exports = api;
   else

@@ -232,15 +232,12 @@
       console.error(failure);
   }
 
-  // The module: the single file's inline copy, or the site's file, compiled
-  // already as it arrived (Dmsconv.compiled), or fetched from the address
-  // the page preloads it from (which names the page's release).
+  // The module: the single file's inline copy, or the site's file, at the
+  // address the page preloads it from (which names the page's release).
   function moduleSource() {
     const inline = document.getElementById('dmsconv-module');
     if (inline)
       return inline.textContent;
-    if (Dmsconv.compiled)
-      return Dmsconv.compiled;
     const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
     return fetch(preload ? preload.href : 'dmsconv.wasm');
   }

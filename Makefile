@@ -265,9 +265,11 @@ serve-web: web
 	cd $(WEB_OUT) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # Run by `make bench` after the other benchmarks (bench/web/run-web-bench.sh):
-# the page's load in Chromium against its floor, a click in the module
-# against the same handler native (the bench build's web-native-clicks), and
-# the single file's size. Exits 1 when a goal is missed.
+# the page's first and repeat visits in Chromium against their floors, a
+# click and a key press to the next frame against the page without its
+# module, a click in the module against the same handler native (the bench
+# build's web-native-clicks), and the single file's size. Exits 1 when a
+# goal is MISSED or UNDECIDED (bench/web/verdict.py).
 WEB_LOAD_RUNS ?= 10
 # Without the tools it is NOT RUN, which fails `make bench` as a miss does.
 web-bench: deps

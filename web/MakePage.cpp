@@ -329,8 +329,13 @@ constexpr std::string_view kFailedGreek =
 constexpr std::string_view kPolicy =
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; base-uri 'none'; form-action 'none'";
 
-std::string page()
+// The page; `release`, when not empty, is added to the addresses of the
+// style sheet, the module and page.js (`?v=RELEASE`), so that each release
+// names its own and no cache of the browser's can answer one release's page
+// with another's (docs/ARCHITECTURE.md, "How a release reaches a visitor").
+std::string page(const std::string& release)
 {
+    const std::string version = release.empty() ? "" : "?v=" + release;
     std::ostringstream out;
     const std::string caption = html(kForm1.caption);
     out << "<!DOCTYPE html>\n"
@@ -346,12 +351,12 @@ std::string page()
            // iOS's home screen takes this one before the manifest's, and no SVG.
            "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
            "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
-           "<link rel=\"stylesheet\" href=\"dmsconv.css\">\n"
+           "<link rel=\"stylesheet\" href=\"dmsconv.css" << version << "\">\n"
            // The module is fetched beside the style sheet and the scripts,
            // not only once page.js asks for it.
-           "<link rel=\"preload\" href=\"dmsconv.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
+           "<link rel=\"preload\" href=\"dmsconv.wasm" << version << "\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n"
            "<script src=\"dmsconv.js\" defer></script>\n"
-           "<script src=\"page.js\" defer></script>\n"
+           "<script src=\"page.js" << version << "\" defer></script>\n"
            "</head>\n<body>\n"
         << "<main id=\"Form1\" aria-labelledby=\"Form1-caption\">\n"
         << "<h1 id=\"Form1-caption\" class=\"offscreen\">" << caption << "</h1>\n"
@@ -426,12 +431,18 @@ int main(int argc, char** argv)
         std::cout << kPolicy << '\n';
         return 0;
     }
+    std::string release;
+    if (argc == 4 && std::string_view(argv[1]) == "--release") {
+        release = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        std::cerr << "usage: make-page OUTPUT_DIRECTORY | --boxes | --policy\n";
+        std::cerr << "usage: make-page [--release RELEASE] OUTPUT_DIRECTORY | --boxes | --policy\n";
         return 2;
     }
     const std::string dir = argv[1];
-    const bool ok = write(dir + "/index.html", page()) && write(dir + "/dmsconv.css", stylesheet())
+    const bool ok = write(dir + "/index.html", page(release)) && write(dir + "/dmsconv.css", stylesheet())
         && write(dir + "/manifest.webmanifest", manifest());
     return ok ? 0 : 1;
 }

@@ -112,6 +112,30 @@ extern "C" [[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, voi
     __builtin_trap();
 }
 
+// The C++ runtime's last words before it aborts (libc++'s broken
+// precondition, a failed operator new, a pure virtual call,
+// std::terminate): recorded and trapped as a throw is, in place of the
+// runtime's own, which link in the C library's printf to format a message
+// for a stream the page never reads. The format is the message's fixed
+// part, enough to say what happened.
+[[noreturn]] static void abortWith(const char* format)
+{
+    g_failure = logic::failureReport(g_running, format);
+    __builtin_trap();
+}
+
+extern "C" [[noreturn]] void abort_message(const char* format, ...)
+{
+    abortWith(format);
+}
+
+_LIBCPP_BEGIN_NAMESPACE_STD
+[[noreturn]] void __libcpp_verbose_abort(const char* format, ...)
+{
+    abortWith(format);
+}
+_LIBCPP_END_NAMESPACE_STD
+
 // Makes the window's logic with the decimal separator of the user's
 // language, and returns the separator the window uses for it (the keypad's
 // decimal key types that one). Called once, before anything else.

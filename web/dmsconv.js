@@ -167,12 +167,6 @@
           }
         },
       },
-      // The C library links these in for messages the module never prints.
-      wasi_snapshot_preview1: {
-        fd_close: () => 52,
-        fd_seek: () => 52,
-        fd_write: () => 52,
-      },
     };
     const bytes = typeof source === 'string' ? unpacked(source) : await source;
     const { instance } = typeof Response !== 'undefined' && bytes instanceof Response

@@ -6,7 +6,9 @@
    by make-page from the layout table), the module, the page's wiring
    (page.js), the pictures, the icons (the home screen's too), and the
    service worker with the list of those files; the loader (dmsconv.js) is
-   inline in index.html, before the style sheet, its hash in the policy;
+   inline in index.html, before the style sheet, its hash in the policy; the
+   page names the style sheet, the module and page.js with the release
+   (`?v=`, a digest of the files) in their addresses;
  - dmsconv.html: the same page in one file, the module (gzip-compressed,
    in base64: base64 of the raw module compresses poorly), the
    scripts, the style sheet, the pictures and the icons the page links
@@ -71,22 +73,24 @@ def late_pictures(css: str, out: str) -> tuple[str, str]:
     return css, "\n".join(rules)
 
 
-def early_loader(page: str, loader: str) -> str:
+def early_loader(page: str, loader: str, version: str = "") -> str:
     """The page with the loader inline before its style sheet, in place of
     its own script element: on a slow link the loader then starts its work
     while the page waits for the style sheet, not after the window is shown
-    (web/dmsconv.js)."""
+    (web/dmsconv.js). `version`: the query make-page added to the style
+    sheet's address."""
     page = replace_once(page, '<script src="dmsconv.js" defer></script>\n', "")
-    return replace_once(page, '<link rel="stylesheet" href="dmsconv.css">\n',
-                        f'<script>{loader}</script>\n<link rel="stylesheet" href="dmsconv.css">\n')
+    stylesheet = f'<link rel="stylesheet" href="dmsconv.css{version}">\n'
+    return replace_once(page, stylesheet, f"<script>{loader}</script>\n{stylesheet}")
 
 
-def site_page(page: str, policy: str, loader: str) -> str:
-    """index.html as make-page printed it under `policy`, with the loader
-    inline (early_loader) and its hash in the policy."""
+def site_page(page: str, policy: str, loader: str, version: str) -> str:
+    """index.html as make-page printed it under `policy` for a release
+    (`version`), with the loader inline (early_loader) and its hash in the
+    policy."""
     page = replace_once(page, policy, replace_once(policy, "script-src 'self'",
                                                    f"script-src 'self' {source_hash(loader)}"))
-    return early_loader(page, loader)
+    return early_loader(page, loader, version)
 
 
 def single_file(out: str, page: str, site_policy: str, loader: str) -> str:
@@ -144,20 +148,28 @@ def main() -> int:
     policy = subprocess.run([args.make_page, "--policy"], check=True, capture_output=True,
                             text=True).stdout.strip()
     single = single_file(out, printed, policy, loader)
-    with open(index, "w", encoding="utf-8") as f:
-        f.write(site_page(printed, policy, loader))
 
-    files = ["./", "index.html", "dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "page.js"] \
-        + list(PICTURES) + list(HOME_SCREEN_ICONS)
-    # The cache is named after the version and the files' contents, so that
-    # any change replaces the cached site.
-    digest = hashlib.sha256()
-    for name in files[1:]:
+    # The release: the files' contents (the page's as printed without it,
+    # and the loader it takes in). It names the worker's cache, so that any
+    # change replaces the cached site, and goes into the addresses of the
+    # files the page loads (make-page --release).
+    digest = hashlib.sha256(printed.encode("utf-8") + loader.encode("utf-8"))
+    for name in ("dmsconv.css", "manifest.webmanifest", "dmsconv.wasm", "page.js", *PICTURES, *HOME_SCREEN_ICONS):
         with open(os.path.join(out, name), "rb") as f:
             digest.update(f.read())
+    release = digest.hexdigest()[:12]
+    version = f"?v={release}"
+    subprocess.run([args.make_page, "--release", release, out], check=True)
+    with open(index, encoding="utf-8") as f:
+        printed_for_release = f.read()
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(site_page(printed_for_release, policy, loader, version))
+
+    files = ["./", "index.html", f"dmsconv.css{version}", "manifest.webmanifest", f"dmsconv.wasm{version}",
+             f"page.js{version}"] + list(PICTURES) + list(HOME_SCREEN_ICONS)
     with open(os.path.join(args.source, "web", "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    worker = worker.replace("@VERSION@", f"{args.version}-{digest.hexdigest()[:12]}")
+    worker = worker.replace("@VERSION@", f"{args.version}-{release}")
     worker = worker.replace("@FILES@", json.dumps(files))
     with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)

@@ -232,10 +232,14 @@
       console.error(failure);
   }
 
-  // The module: the single file's inline copy, or the site's file.
+  // The module: the single file's inline copy, or the site's file, at the
+  // address the page preloads it from (which names the page's release).
   function moduleSource() {
     const inline = document.getElementById('dmsconv-module');
-    return inline ? inline.textContent : fetch('dmsconv.wasm');
+    if (inline)
+      return inline.textContent;
+    const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
+    return fetch(preload ? preload.href : 'dmsconv.wasm');
   }
 
   async function start() {

@@ -24,32 +24,35 @@ does the same work from an idle page. The two pages are open side by side,
 each in a window of its own (and each in the other's for the second half
 of the clicks), and take turns click by click, each going first in every
 other pair, so that both meet the same load from the machine's other work;
-CLICKS counted clicks per button and page (after a few that warm the
-engine up), medians per button, MET or MISSED against at
-most 1.05 times the floor. Exits 1 when a goal is missed, 2 when nothing
-could be measured.
+at least CLICKS counted clicks per button and page (after a few that warm
+the engine up), medians per button, against at most 1.05 times the floor.
+Each page's click is paired with the floor's
+beside it, and the ratio's interval bootstrapped (bench/web/verdict.py):
+MET, MISSED or UNDECIDED. A button whose verdict is UNDECIDED takes
+MORE_CLICKS more on each page, both windows' halves again, until
+DMSCONV_WEB_CLICK_BOUND seconds of clicks (300 by default). Exits 1 when a
+goal is MISSED or UNDECIDED, 2 when nothing could be measured.
 
     click-frame-bench.py SITE_DIRECTORY [CLICKS]"""
 
-import functools
-import http.server
 import json
 import os
-import re
-import shutil
 import statistics
 import sys
 import tempfile
-import threading
-import urllib.request
+import time
 
-import websocket
-from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
-from selenium.webdriver.chrome.service import Service
+
+import verdict
+from devtools import (FAILURES, DevTools, close_all, copy_site, failure_line, serve_isolated, start_chromium,
+                      without_scripts)
 
 GOAL = 1.05
 WARM_UP = 4
+# While a button's verdict is UNDECIDED, it takes this many more clicks on
+# each page, until BOUND_SECONDS of clicks in all.
+MORE_CLICKS = 80
+BOUND_SECONDS = int(os.environ.get("DMSCONV_WEB_CLICK_BOUND", "300"))
 BUTTONS = [f"Command{n}" for n in range(1, 9)]
 
 # Every box's text before a click, by its field index (logic::Field: a b c d
@@ -127,44 +130,7 @@ FLOOR_SCRIPT = """// SPDX-License-Identifier: GPL-3.0-or-later
 def floor_page(page: str) -> str:
     """The page without its scripts and without the module's preload,
     running floor.js instead, as the page runs its own scripts."""
-    page = re.sub(r"<script\b[^>]*>.*?</script>\s*", "", page, flags=re.DOTALL | re.IGNORECASE)
-    page = re.sub(r"<link\b[^>]*\.wasm\b[^>]*>\s*", "", page, flags=re.IGNORECASE)
-    return page.replace("</head>", '<script src="floor.js" defer></script>\n</head>', 1)
-
-
-class DevTools:
-    """The page's DevTools protocol, over a connection of this script's own
-    (beside ChromeDriver's): a command is a millisecond or so, a tenth of
-    what it takes through WebDriver, so that many clicks fit in a short run."""
-
-    def __init__(self, debugger_address: str, url: str):
-        with urllib.request.urlopen(f"http://{debugger_address}/json/list") as reply:
-            page = next(t for t in json.load(reply) if t["type"] == "page" and t["url"] == url)
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], suppress_origin=True)
-        self.last = 0
-
-    def send(self, method: str, **params) -> int:
-        self.last += 1
-        self.socket.send(json.dumps({"id": self.last, "method": method, "params": params}))
-        return self.last
-
-    def reply(self, command: int) -> dict:
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == command:
-                if "error" in message:
-                    raise RuntimeError(f"{message['error']}")
-                return message["result"]
-
-    def evaluate(self, expression: str):
-        result = self.reply(self.send("Runtime.evaluate", expression=expression, awaitPromise=True,
-                                      returnByValue=True))
-        if "exceptionDetails" in result:
-            raise RuntimeError(result["exceptionDetails"].get("exception", {}).get("description", "script failed"))
-        return result["result"].get("value")
-
-    def close(self):
-        self.socket.close()
+    return without_scripts(page).replace("</head>", '<script src="floor.js" defer></script>\n</head>', 1)
 
 
 def click(tools: DevTools, button: str, before_click: str = "") -> dict:
@@ -184,36 +150,9 @@ def main() -> int:
     site = sys.argv[1]
     clicks = int(sys.argv[2]) if len(sys.argv) > 2 else 160
     with tempfile.TemporaryDirectory() as work:
-        root = os.path.join(work, "root")
-        shutil.copytree(site, root)
-
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            # Cross-origin isolated, both pages alike: the browser then gives
-            # times to 5 us rather than 100 us.
-            def end_headers(self):
-                self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-                self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-                super().end_headers()
-
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                         f"--user-data-dir={os.path.join(work, 'profile')}", "--lang=el-GR",
-                         "--window-size=1024,768", "--disable-frame-rate-limit", "--disable-gpu-vsync",
-                         # Both windows are drawn and run their frames as the front one.
-                         "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
-                         "--disable-background-timer-throttling"):
-            options.add_argument(argument)
-        # The page's language, for its decimal comma (in headless mode the
-        # browser takes it from here, not from --lang).
-        options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        root = copy_site(site, work)
+        server = serve_isolated(root)
+        driver = start_chromium(work)
         windows = []
         try:
             base = f"http://127.0.0.1:{server.server_port}/"
@@ -248,46 +187,53 @@ def main() -> int:
             open_window("floor.html")
 
             times = {side: {button: [] for button in BUTTONS} for side in ("page", "floor")}
-            # The first window's clicks came out a few per cent slower than
-            # the second's with the same page in both: each page has each
-            # window for half of the clicks.
-            for half in (0, 1):
-                if half:
-                    for (handle, tools), url in zip(windows, ("floor.html", "index.html")):
-                        driver.switch_to.window(handle)
-                        driver.get(base + url)
-                        tools.evaluate(READY)
-                tabs = dict(zip(("page", "floor") if half == 0 else ("floor", "page"), (w[1] for w in windows)))
-                for button in BUTTONS:
-                    # The first clicks of each button after a load are not
-                    # counted: they find the engine's code not yet optimized.
-                    for count in range(clicks // 2 + WARM_UP):
-                        for side in ("page", "floor") if count % 2 == 0 else ("floor", "page"):
-                            result = click(tabs[side], button)
-                            if result["texts"] != after[button]:
-                                print(f"web click to frame: {button} on the {side} left "
-                                      f"{result['texts']}, not {after[button]}", file=sys.stderr)
-                                return 2
-                            if count >= WARM_UP:
-                                times[side][button].append(result["ms"])
-        except (WebDriverException, OSError, RuntimeError, StopIteration, websocket.WebSocketException) as error:
-            print(f"web click to frame: could not measure: {getattr(error, 'msg', None) or error!r}", file=sys.stderr)
+            started = time.monotonic()
+            undecided = list(BUTTONS)
+            count = clicks // 2
+            while undecided:
+                # The first window's clicks came out a few per cent slower
+                # than the second's with the same page in both: each page has
+                # each window for half of the clicks.
+                for half in (0, 1):
+                    urls = ("floor.html", "index.html") if half else ("index.html", "floor.html")
+                    if half or times["page"][BUTTONS[0]]:
+                        for (handle, tools), url in zip(windows, urls):
+                            driver.switch_to.window(handle)
+                            driver.get(base + url)
+                            tools.evaluate(READY)
+                    tabs = dict(zip(("page", "floor") if half == 0 else ("floor", "page"), (w[1] for w in windows)))
+                    for button in undecided:
+                        # The first clicks of each button after a load are
+                        # not counted: they find the engine's code not yet
+                        # optimized.
+                        for n in range(count + WARM_UP):
+                            for side in ("page", "floor") if n % 2 == 0 else ("floor", "page"):
+                                result = click(tabs[side], button)
+                                if result["texts"] != after[button]:
+                                    print(f"web click to frame: {button} on the {side} left "
+                                          f"{result['texts']}, not {after[button]}", file=sys.stderr)
+                                    return 2
+                                if n >= WARM_UP:
+                                    times[side][button].append(result["ms"])
+                undecided = [button for button in undecided
+                             if not verdict.decided(list(zip(times["page"][button], times["floor"][button])), GOAL)]
+                if time.monotonic() - started > BOUND_SECONDS:
+                    break
+                count = MORE_CLICKS // 2
+        except FAILURES as error:
+            print(f"web click to frame: {failure_line(error)}", file=sys.stderr)
             return 2
         finally:
-            for _, tools in windows:
-                tools.close()
-            driver.quit()
-            server.shutdown()
+            close_all(windows, driver, server)
 
-    missed = False
+    failed = False
     for button in BUTTONS:
-        page = statistics.median(times["page"][button])
-        floor = statistics.median(times["floor"][button])
-        ratio = page / floor
-        missed = missed or ratio > GOAL
-        print(f"web click to frame, {button}: page {page:.2f} ms, floor {floor:.2f} ms, {ratio:.2f} x "
-              f"(goal <= {GOAL:.2f} x, median of {len(times['page'][button])}): {'MET' if ratio <= GOAL else 'MISSED'}")
-    return 1 if missed else 0
+        pairs = list(zip(times["page"][button], times["floor"][button]))
+        failed = failed or verdict.verdict(pairs, GOAL) != "MET"
+        print(f"web click to frame, {button}: page {statistics.median(times['page'][button]):.2f} ms, "
+              f"floor {statistics.median(times['floor'][button]):.2f} ms, {verdict.describe(pairs, GOAL)}")
+    print(f"web click to frame: {time.monotonic() - started:.0f} s of clicks")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

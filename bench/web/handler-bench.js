@@ -7,9 +7,12 @@
 // native cost (a few nanoseconds) is below the fixed cost of any call into
 // a module, which would be all their ratio showed (what a user feels of any
 // click is click-frame-bench.py's). On a shared machine one long run mostly
-// measures the neighbours, so the two sides alternate in ROUNDS short
-// rounds; prints the medians of each side and of the rounds' ratios, MET or
-// MISSED against at most 3.5 times the native time.
+// measures the neighbours, so the two sides alternate in short rounds, each
+// module round paired with the native round beside it; prints the medians
+// of each side, their ratio and its bootstrap interval, MET, MISSED or
+// UNDECIDED against at most 3.5 times the native time (as
+// bench/web/verdict.py decides). At least ROUNDS rounds, more while a
+// verdict is UNDECIDED, for at most DMSCONV_WEB_HANDLER_BOUND seconds (120).
 //
 //   node handler-bench.js DMSCONV_WASM WEB_NATIVE_CLICKS SOURCE_DIRECTORY [CLICKS [ROUNDS]]
 'use strict';
@@ -23,6 +26,7 @@ const clicks = Number(clicksText || 50000);
 const roundCount = Number(roundsText || 9);
 const Dmsconv = require(path.resolve(source, 'web', 'dmsconv.js'));
 const kGoal = 3.5;
+const kBoundSeconds = Number(process.env.DMSCONV_WEB_HANDLER_BOUND || 120);
 
 // logic::Field order: a b c d a2 b2 c2 d2 e w f f2 ... Each handler is timed
 // from this example, which web-native-clicks is given too.
@@ -70,14 +74,42 @@ function nativeRound() {
   return execFileSync(nativePath, [String(clicks), example.join('|'), ...specs], { encoding: 'utf8' }).trim().split('\n').map(Number);
 }
 
+// The ratio of the medians of paired rounds ([module, native]), and its
+// paired bootstrap interval, and the verdict against `goal`, as
+// bench/web/verdict.py gives them for the page's figures.
+const kResamples = 2000;
+function pairRatio(pairs) {
+  return median(pairs.map((p) => p[0])) / median(pairs.map((p) => p[1]));
+}
+function verdictOf(pairs, goal) {
+  let seed = 20261214;
+  const random = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+  };
+  const ratios = [];
+  for (let n = 0; n < kResamples; ++n)
+    ratios.push(pairRatio(pairs.map(() => pairs[Math.floor(random() * pairs.length)])));
+  ratios.sort((x, y) => x - y);
+  const low = ratios[Math.floor(0.025 * kResamples)];
+  const high = ratios[Math.floor(0.975 * kResamples)];
+  const verdict = high <= goal ? 'MET' : low > goal ? 'MISSED' : 'UNDECIDED';
+  return { low, high, verdict };
+}
+
 async function main() {
   const module = await Dmsconv.load(fs.readFileSync(wasmPath), fields, ',');
   for (const clickCase of cases) {
     resetTexts();
     runCase(module, clickCase); // warm-up: the engine's optimizing tier
   }
-  const rounds = cases.map(() => ({ native: [], module: [], ratio: [] }));
-  for (let round = 0; round < roundCount; ++round) {
+  const rounds = cases.map(() => ({ native: [], module: [] }));
+  const started = Date.now();
+  const decided = () => rounds.every(({ native, module: inModule }) =>
+    verdictOf(inModule.map((ns, n) => [ns, native[n]]), kGoal).verdict !== 'UNDECIDED');
+  // At least ROUNDS rounds; more while a verdict is UNDECIDED, for at most
+  // kBoundSeconds.
+  for (let round = 0; round < roundCount || (!decided() && Date.now() - started < kBoundSeconds * 1000); ++round) {
     const native = nativeRound();
     cases.forEach((clickCase, index) => {
       resetTexts();
@@ -86,20 +118,20 @@ async function main() {
       const ns = Number(process.hrtime.bigint() - start) / clicks;
       rounds[index].native.push(native[index]);
       rounds[index].module.push(ns);
-      rounds[index].ratio.push(ns / native[index]);
     });
   }
-  let missed = false;
+  let failed = false;
   cases.forEach(([name], index) => {
-    const { native, module: inModule, ratio: ratios } = rounds[index];
-    const ratio = median(ratios);
-    missed = missed || ratio > kGoal;
+    const { native, module: inModule } = rounds[index];
+    const pairs = inModule.map((ns, n) => [ns, native[n]]);
+    const { low, high, verdict } = verdictOf(pairs, kGoal);
+    failed = failed || verdict !== 'MET';
     console.log(`web handler ${name}: module ${(median(inModule) / 1000).toFixed(3)} us,`
-      + ` native ${(median(native) / 1000).toFixed(3)} us, median of ${roundCount} rounds`
-      + ` ${ratio.toFixed(2)} x (rounds ${Math.min(...ratios).toFixed(2)} to`
-      + ` ${Math.max(...ratios).toFixed(2)}; goal <= ${kGoal} x): ${ratio <= kGoal ? 'MET' : 'MISSED'}`);
+      + ` native ${(median(native) / 1000).toFixed(3)} us, ${pairRatio(pairs).toFixed(3)} x`
+      + ` (95% interval ${low.toFixed(3)} to ${high.toFixed(3)}, ${pairs.length} rounds;`
+      + ` goal <= ${kGoal} x): ${verdict}`);
   });
-  process.exitCode = missed ? 1 : 0;
+  process.exitCode = failed ? 1 : 0;
 }
 
 main();

@@ -18,21 +18,35 @@ both against the floor's first contentful paint:
 The floor's load event is no floor: it can fire before the first paint,
 once the camouflage picture has arrived but before it is decoded.
 
-The server sends the text files and the module gzip-compressed, as common
-static hosts do. Two profiles: the desktop (no throttling) and a phone
-(Chromium's processor throttled 4 times, the network at 150 ms latency,
-1.6 Mbit/s down and 750 kbit/s up, and a 360 x 780 screen at device scale
-2, where the page and the floor take the phone arrangement). In each profile the floor and both forms
-are loaded in turn (the profile set once for all of them), the order
-turning every round, with the browser's cache
-and the service worker bypassed; one round warms the browser up and is not
-counted; medians of RUNS rounds. The bytes each load transferred (on the
-wire, and decoded) are printed beside the floor's.
+The server sends the text files and the module gzip-compressed, and
+`Cache-Control: max-age=600` with every file, as common static hosts do.
+Two profiles: the desktop (no throttling) and a phone (Chromium's processor
+throttled 4 times, the network at 150 ms latency, 1.6 Mbit/s down and 750
+kbit/s up, and a 360 x 780 screen at device scale 2, where the page and the
+floor take the phone arrangement). Two phases in each profile:
+
+ - the first visit: the floor and both forms loaded in turn, with the
+   browser's cache and the service worker bypassed;
+ - the repeat visit, which is how a returning user loads the site every
+   day: the site answered by its service worker from its cache, against
+   the floor from the browser's HTTP cache, where its files are as fresh
+   (the floor from an origin of its own, which the site's worker does not
+   answer); each visited once before the rounds.
+
+The order of the pages turns every round; one round warms the browser up
+and is not counted. Each figure is paired with the floor's first paint of
+the same round, and its ratio's interval bootstrapped (bench/web/verdict.py):
+MET, MISSED or UNDECIDED. A phase takes at least RUNS rounds, and more while
+a verdict is UNDECIDED, for at most DMSCONV_WEB_LOAD_BOUND seconds (150 by
+default). The bytes each first load transferred (on the wire, and decoded)
+are printed beside the floor's.
 
 Pages named after RUNS (files in SITE_DIRECTORY) are measured beside the
-others, for trying a change side by side; they have no goal.
+others on the first visit, for trying a change side by side; they have no
+goal.
 
-Exits with 1 when a goal is missed, 2 when the load could not be measured.
+Exits with 1 when a goal is MISSED or UNDECIDED, 2 when the load could not
+be measured.
 
     load-bench.py SITE_DIRECTORY [RUNS [PAGE...]]"""
 
@@ -50,16 +64,29 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-# (profile, form): (first paint, first click that converts), each at most
-# this many times the floor's first paint.
+import verdict
+
+# (profile, phase, form): (first paint, first click that converts), each
+# at most this many times the floor's first paint in the same phase.
+PHASES = ("first visit", "repeat visit")
 GOALS = {
-    ("desktop", "the site"): (1.02, 1.10),
-    ("desktop", "the single file"): (1.10, 1.15),
-    ("phone", "the site"): (1.05, 1.25),
-    ("phone", "the single file"): (1.15, 1.50),
+    ("desktop", "first visit", "the site"): (1.02, 1.10),
+    ("desktop", "first visit", "the single file"): (1.10, 1.15),
+    ("phone", "first visit", "the site"): (1.05, 1.25),
+    ("phone", "first visit", "the single file"): (1.15, 1.50),
+    ("desktop", "repeat visit", "the site"): (1.05, 1.10),
+    ("phone", "repeat visit", "the site"): (1.05, 1.10),
 }
+WHATS = ("first paint", "first click that converts")
 FORMS = {"the site": "index.html", "the single file": "dmsconv.html"}
 FLOOR = "floor.html"
+# Each profile and phase takes rounds while a verdict is UNDECIDED, for at
+# most this long (bench/web/verdict.py).
+BOUND_SECONDS = int(os.environ.get("DMSCONV_WEB_LOAD_BOUND", "150"))
+# What a popular static host sends with every file. The first visits bypass
+# the browser's cache; the repeat visits find the floor's files there,
+# fresh, as the site's are fresh in its worker's cache.
+CACHE_CONTROL = "Cache-Control: max-age=600"
 
 # Chromium's DevTools emulation of each profile: the processor's slowdown,
 # the network's latency (ms) and throughput (bytes a second; -1: none), and
@@ -130,7 +157,7 @@ def write_floor(root: str) -> None:
     with open(os.path.join(root, "index.html"), encoding="utf-8") as f:
         page = f.read()
     floor, scripts = re.subn(r"<script\b[^>]*>.*?</script>\n?", "", page, flags=re.S)
-    floor, preloads = re.subn(r'<link rel="preload"[^>]*href="dmsconv\.wasm"[^>]*>\n?', "", floor)
+    floor, preloads = re.subn(r'<link rel="preload"[^>]*href="dmsconv\.wasm[?"][^>]*>\n?', "", floor)
     if scripts == 0 or preloads != 1:
         raise RuntimeError(f"the floor: found {scripts} scripts and {preloads} preloads of the module in index.html")
     with open(os.path.join(root, FLOOR), "w", encoding="utf-8") as f:
@@ -164,14 +191,21 @@ def make_server(root: str) -> http.server.ThreadingHTTPServer:
                 body = packed
                 self.send_header("Content-Encoding", "gzip")
             self.send_header("Vary", "Accept-Encoding")
-            self.send_header("Cache-Control", "no-cache")
+            self.send_header(*CACHE_CONTROL.split(": "))
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    return server
+    class Server(http.server.ThreadingHTTPServer):
+        daemon_threads = True
+
+        def handle_error(self, request, client_address):
+            # A load cut short by the next one closes its connections
+            # mid-answer: nothing to report.
+            if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+                super().handle_error(request, client_address)
+
+    return Server(("127.0.0.1", 0), Handler)
 
 
 def apply_profile(driver, profile: dict) -> None:
@@ -185,94 +219,147 @@ def apply_profile(driver, profile: dict) -> None:
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def ratio_pairs(pairs, what: str):
+    """(the page's figure, the floor's first paint) for each round."""
+    key = "paint" if what == "first paint" else "click"
+    return [(page[key], floor["paint"]) for page, floor in pairs]
+
+
 def kilobytes(sums) -> str:
     return f"{sums[0] / 1024:.1f} KB on the wire ({sums[1] / 1024:.1f} KB of bodies), {sums[2] / 1024:.1f} KB decoded"
+
+
+def start_browser(work: str):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     f"--user-data-dir={os.path.join(work, 'profile')}", "--lang=el-GR",
+                     "--window-size=1024,768"):
+        options.add_argument(argument)
+    # The page's language, for its decimal comma (in headless mode the
+    # browser takes it from here, not from --lang).
+    options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_script_timeout(120)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
+    return driver
+
+
+def load(driver, url: str, convert: bool, settings: dict):
+    """One load of `url`: its figures, or a line saying why there are none."""
+    driver.get("about:blank")
+    driver.get(url)
+    result = driver.execute_async_script(MEASURE, convert)
+    if result is None:
+        return f"{url}: the click did not convert"
+    # A throttled link cannot have delivered the bytes sooner than its throughput allows.
+    if settings["down"] > 0 and result["last"] < 0.9 * 1000 * result["bytes"][0] / settings["down"]:
+        return f"the network's emulation did not hold for {url}"
+    return result
 
 
 def main() -> int:
     site = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     extra = {name: name for name in sys.argv[3:]}
-    pages = {"the floor": FLOOR, **FORMS, **extra}
     started = time.monotonic()
-    figures = {(profile, page): [] for profile in PROFILES for page in pages}
+    # (profile, phase, page): [(figures, the floor's figures of the same round)]
+    pairs = {}
     transferred = {}
     with tempfile.TemporaryDirectory() as work:
         root = os.path.join(work, "root")
         shutil.copytree(site, root)
         write_floor(root)
-        server = make_server(root)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        print(f"web load: served from 127.0.0.1, text files and the module gzip-compressed "
-              f"(Content-Encoding: gzip, level {GZIP_LEVEL}), the pictures as they are")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                         f"--user-data-dir={os.path.join(work, 'profile')}", "--lang=el-GR",
-                         "--window-size=1024,768"):
-            options.add_argument(argument)
-        # The page's language, for its decimal comma (in headless mode the
-        # browser takes it from here, not from --lang).
-        options.add_experimental_option("prefs", {"intl.accept_languages": "el-GR,el"})
+        # The floor's repeat visits come from an origin of their own, where
+        # the site's service worker does not answer them.
+        servers = [make_server(root), make_server(root)]
+        for server in servers:
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+        base, floor_base = (f"http://127.0.0.1:{server.server_port}/" for server in servers)
+        print(f"web load: served from 127.0.0.1 with {CACHE_CONTROL}, text files and the module gzip-compressed "
+              f"(Content-Encoding: gzip, level {GZIP_LEVEL}), the pictures as they are; at least {runs} rounds, "
+              f"more while a verdict is UNDECIDED, for at most {BOUND_SECONDS} s a profile and phase")
         driver = None
         try:
-            driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-            driver.set_script_timeout(120)
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-            driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
-            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
-            base = f"http://127.0.0.1:{server.server_port}/"
-            order = list(pages)
+            driver = start_browser(work)
             for profile, settings in PROFILES.items():
-                apply_profile(driver, settings)
-                for run in range(runs + 1):
-                    for name in order[run % len(order):] + order[:run % len(order)]:
-                        driver.get("about:blank")
-                        driver.get(base + pages[name])
-                        result = driver.execute_async_script(MEASURE, name != "the floor")
-                        if result is None:
-                            print(f"web load: {name} ({pages[name]}): the click did not convert")
-                            return 2
-                        # A throttled link cannot have delivered the bytes sooner than its throughput allows.
-                        if settings["down"] > 0 and result["last"] < 0.9 * 1000 * result["bytes"][0] / settings["down"]:
-                            print(f"web load: {profile}: the network's emulation did not hold for {pages[name]}")
-                            return 2
+                for phase in PHASES:
+                    cold = phase == "first visit"
+                    pages = {"the floor": FLOOR, **FORMS, **extra} if cold else {"the floor": FLOOR, "the site": "index.html"}
+                    urls = {name: (base if cold or name != "the floor" else floor_base) + page
+                            for name, page in pages.items()}
+                    apply_profile(driver, PROFILES["desktop"])
+                    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cold})
+                    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": cold})
+                    if not cold:
+                        # The first visits: the site's worker installed and in
+                        # control, the floor's files in the HTTP cache.
+                        driver.get(urls["the site"])
+                        driver.execute_async_script(
+                            "navigator.serviceWorker.ready.then(() => arguments[0]());")
+                        driver.get(urls["the floor"])
+                    apply_profile(driver, settings)
+                    phase_started = time.monotonic()
+                    order = list(pages)
+                    for name in pages:
+                        if name != "the floor":
+                            pairs[(profile, phase, name)] = []
+                    run = 0
+                    while True:
+                        round_figures = {}
+                        for name in order[run % len(order):] + order[:run % len(order)]:
+                            result = load(driver, urls[name], name != "the floor", settings)
+                            if isinstance(result, str):
+                                print(f"web load: {profile}, {phase}: {result}")
+                                return 2
+                            round_figures[name] = result
+                            if cold:
+                                transferred[name] = result["bytes"]
                         if run > 0:  # the first round warms the browser up
-                            figures[(profile, name)].append(result)
-                            transferred[name] = result["bytes"]
-                apply_profile(driver, PROFILES["desktop"])
+                            for name in pages:
+                                if name != "the floor":
+                                    pairs[(profile, phase, name)].append((round_figures[name],
+                                                                          round_figures["the floor"]))
+                        run += 1
+                        if run > runs and (time.monotonic() - phase_started > BOUND_SECONDS or all(
+                                verdict.decided(ratio_pairs(pairs[(profile, phase, name)], what), goal)
+                                for name in pages if (profile, phase, name) in GOALS
+                                for what, goal in zip(WHATS, GOALS[(profile, phase, name)]))):
+                            break
+            apply_profile(driver, PROFILES["desktop"])
         except Exception as error:  # pylint: disable=broad-except
             print(f"web load: could not measure: {error}")
             return 2
         finally:
             if driver is not None:
                 driver.quit()
-            server.shutdown()
+            for server in servers:
+                server.shutdown()
 
-    for name, page in pages.items():
+    for name, page in {"the floor": FLOOR, **FORMS, **extra}.items():
         print(f"web load, bytes, {name} ({page}): {kilobytes(transferred[name])}")
-    missed = False
+    failed = False
     for profile in PROFILES:
-        floor = statistics.median(r["paint"] for r in figures[(profile, "the floor")])
-        print(f"web load, {profile}, the floor's first paint: {floor:.1f} ms (median of {runs})")
-        for name in pages:
-            if name == "the floor":
-                continue
-            goals = GOALS.get((profile, name))
-            for index, what in enumerate(("first paint", "first click that converts")):
-                value = statistics.median(r["paint" if index == 0 else "click"] for r in figures[(profile, name)])
-                ratio = value / floor
-                line = f"web load, {profile}, {name}, {what}: {value:.1f} ms, {ratio:.2f} x the floor's first paint"
-                if goals is None:
-                    print(line)
-                    continue
-                met = ratio <= goals[index]
-                missed = missed or not met
-                print(f"{line} (goal <= {goals[index]:.2f} x): {'MET' if met else 'MISSED'}")
-    print(f"web load: {runs} rounds in each profile, {time.monotonic() - started:.0f} s")
-    return 1 if missed else 0
+        for phase in PHASES:
+            names = [name for (p, f, name) in pairs if (p, f) == (profile, phase)]
+            floor = statistics.median(f["paint"] for _, f in pairs[(profile, phase, names[0])])
+            print(f"web load, {profile}, {phase}, the floor's first paint: {floor:.1f} ms "
+                  f"(median of {len(pairs[(profile, phase, names[0])])})")
+            for name in names:
+                goals = GOALS.get((profile, phase, name))
+                for index, what in enumerate(WHATS):
+                    these = ratio_pairs(pairs[(profile, phase, name)], what)
+                    value = statistics.median(p for p, _ in these)
+                    line = f"web load, {profile}, {phase}, {name}, {what}: {value:.1f} ms"
+                    if goals is None:
+                        print(f"{line}, {verdict.ratio(these):.3f} x the floor's first paint")
+                        continue
+                    print(f"{line}; against the floor's first paint, {verdict.describe(these, goals[index])}")
+                    failed = failed or verdict.verdict(these, goals[index]) != "MET"
+    print(f"web load: {time.monotonic() - started:.0f} s")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

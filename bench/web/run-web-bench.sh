@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The window in a web browser, side by side in one run, each figure MET or
-# MISSED: the page's load against its floor, the same page without its
+# The window in a web browser, side by side in one run, each figure MET,
+# MISSED or UNDECIDED from its ratio's bootstrap interval (verdict.py): the page's load against its floor, the same page without its
 # scripts, on a desktop's and a phone's profile (load-bench.py), a click
 # from the event to the next frame against the same page without its module
-# (click-frame-bench.py), the two conversions' handlers in the module against
+# (click-frame-bench.py), a key press in a box to the next frame against the
+# same boxes without script (typing-bench.py), the two conversions' handlers in the module against
 # the same handlers native (handler-bench.js), and the size of the single
 # file dmsconv.html gzipped. Fails when a goal is
-# missed, after every figure is printed.
+# MISSED or UNDECIDED, after every figure is printed.
 #
 #   run-web-bench.sh SITE_DIRECTORY WEB_NATIVE_CLICKS [LOAD_RUNS]
 set -uo pipefail
@@ -17,6 +18,7 @@ status=0
 
 /usr/bin/python3 "$here/load-bench.py" "$site" "$runs" || status=1
 /usr/bin/python3 "$here/click-frame-bench.py" "$site" || status=1
+/usr/bin/python3 "$here/typing-bench.py" "$site" || status=1
 # Both sides on one processor: on this virtual machine the two cores run at
 # different speeds from moment to moment, and the module (in node) and the
 # native program (its child) would otherwise each take whichever they get.

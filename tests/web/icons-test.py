@@ -228,7 +228,8 @@ def test_service_worker_caches_what_is_linked(site: Site):
     linked |= {name for name in re.findall(r'url\("([^"]+)"\)', site.text("dmsconv.css")) if local(name)}
     missing = sorted(linked - cached)
     assert not missing, f"sw.js does not cache {missing}"
-    absent = sorted(name for name in cached - {"./"} if not os.path.isfile(site.path(name)))
+    # A file the page names with its release (`?v=`) is the file without it.
+    absent = sorted(name for name in cached - {"./"} if not os.path.isfile(site.path(name.split("?")[0])))
     assert not absent, f"sw.js caches {absent}, which the site does not have"
 
 

@@ -356,11 +356,20 @@ class WebKitSession:
         width, under which innerWidth stays above the width asked for)."""
         measure = "return [window.innerWidth, window.innerHeight];"
         inner = self.driver.execute_script(measure)
-        for _ in range(3):
-            if inner == [width, height]:
-                break
+        sized = 0
+        deadline = time.monotonic() + 10
+        while inner != [width, height] and sized < 3 and time.monotonic() < deadline:
             rect = self.driver.get_window_size()
-            self.driver.set_window_size(rect["width"] + width - inner[0], rect["height"] + height - inner[1])
+            outer = (rect["width"] + width - inner[0], rect["height"] + height - inner[1])
+            # Just after a load on a busy machine the window's size and the
+            # page's may come from two different moments, and the difference
+            # asks for a window of no size at all, which the driver refuses:
+            # measure both again.
+            if min(outer) < 1:
+                time.sleep(0.1)
+            else:
+                self.driver.set_window_size(*outer)
+                sized += 1
             inner = self.driver.execute_script(measure)
         # Two frames, for the page to be painted at its new size.
         self.driver.execute_async_script(

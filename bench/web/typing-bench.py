@@ -58,6 +58,7 @@ KEYS = {
     "5": {"key": "5", "code": "Digit5", "windowsVirtualKeyCode": 53, "text": "5"},
     "Enter": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
     ".": {"key": ".", "code": "Period", "windowsVirtualKeyCode": 190, "text": "."},
+    "Backspace": {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8},
 }
 
 # (name, screen, box, its text before the press (None: one short of its
@@ -65,6 +66,7 @@ KEYS = {
 CASES = [
     ("a digit into an empty box", None, "a", "", "5"),
     ("a digit into a box one short of its limit", None, "f", None, "5"),
+    ("Backspace in a box one short of its limit", None, "f", None, "Backspace"),
     ("phone, a digit into an empty box", PHONE, "a", "", "5"),
     ("phone, Enter", PHONE, "a", "1", "Enter"),
     ("phone, the separator key", PHONE, "f", "1", "."),

@@ -11,13 +11,20 @@
 // script catches the trap, puts the module's stack back where it was before
 // the call, and writes the line to the console. Writes made before the
 // failure are already in the page's text boxes and stay; the page goes on.
+//
+// The module exports what the page's script calls and nothing else. The
+// tests' build of it (DMSCONV_MODULE_TEST_EXPORTS) adds the numeric text
+// services, which the module's tests compare with the native build's.
 
 #include "logic/ClickDispatch.h"
 #include "logic/Failure.h"
 #include "logic/Fields.h"
 #include "logic/Form1.h"
-#include "logic/Numeric.h"
 #include "logic/TextAdmission.h"
+
+#ifdef DMSCONV_MODULE_TEST_EXPORTS
+#include "logic/Numeric.h"
+#endif
 
 #include <array>
 #include <cstddef>
@@ -184,7 +191,10 @@ std::size_t dmsconvAdmitted(std::size_t field, std::size_t currentLength, std::s
     return logic::admitted(current, start, end, inserted, logic::kFields.at(field).maxLength).size();
 }
 
-// The numeric text services over the buffer, for the module's tests.
+#ifdef DMSCONV_MODULE_TEST_EXPORTS
+// The numeric text services over the buffer, in the tests' build of the
+// module only (dmsconv_module_test): the page never calls them, so the
+// module it downloads leaves them out.
 DMSCONV_EXPORT("dmsconv_is_numeric") bool dmsconvIsNumeric(char16_t separator)
 {
     return logic::IsNumericText(g_buffer, separator);
@@ -202,3 +212,4 @@ DMSCONV_EXPORT("dmsconv_number_to_text") std::size_t dmsconvNumberToText(double 
     g_buffer = logic::NumberToText(value, separator);
     return g_buffer.size();
 }
+#endif

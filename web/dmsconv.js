@@ -84,20 +84,8 @@
       return this.failureLine();
     }
 
-    // Runs `call`: { value }, or { failure } with the line that reports a
-    // failure inside the module.
-    guarded(call) {
-      try {
-        return { value: call() };
-      } catch (error) {
-        return { failure: this.recovered(error) };
-      }
-    }
-
     // Runs the handler of Command<handler + 1> as a click. Returns null when
-    // it completes, else the line that reports its failure. (Guarded here
-    // rather than through guarded(): a click is the page's most frequent
-    // call, and needs neither a closure nor a result object.)
+    // it completes, else the line that reports its failure.
     click(handler) {
       try {
         if (!this.exports.dmsconv_click(handler))
@@ -113,22 +101,6 @@
     admitted(field, current, start, end, inserted) {
       this.put(current + inserted);
       return inserted.slice(0, this.exports.dmsconv_admitted(field, current.length, start, end));
-    }
-
-    isNumeric(text, separator) {
-      this.put(text);
-      return this.exports.dmsconv_is_numeric(separator.charCodeAt(0)) !== 0;
-    }
-
-    // { value } or, for a text that is not numeric, { failure }.
-    textToNumber(text, separator) {
-      this.put(text);
-      return this.guarded(() => this.exports.dmsconv_text_to_number(separator.charCodeAt(0)));
-    }
-
-    numberToText(value, separator) {
-      const length = this.exports.dmsconv_number_to_text(value, separator.charCodeAt(0));
-      return this.read(this.exports.dmsconv_buffer(length), length);
     }
   }
 

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly module under Node, through the same loader the page uses:
+//  - the module the site carries exports what the page calls and nothing
+//    else;
 //  - every row of tests/oracle/conversions.tsv, clicked through the module's
 //    handlers, gives exactly the texts of the file;
 //  - the numeric text services answer exactly as the native build does
 //    (numeric-probe) for every text of that file and of the native numeric
-//    tests' case tables (tests/logic/NumericTest.cpp), under both separators;
+//    tests' case tables (tests/logic/NumericTest.cpp), under both separators,
+//    in the tests' build of the module (DMSCONV_TEST_WASM), which adds them;
 //  - a failure inside a handler is reported in one line, keeps the writes
 //    made before it, and leaves the module usable;
 //  - the module carried inline as the single file carries it (gzip, in
 //    base64) loads through the same call.
 //
-//   node module-test.js DMSCONV_WASM NUMERIC_PROBE SOURCE_DIRECTORY
+//   node module-test.js DMSCONV_WASM DMSCONV_TEST_WASM NUMERIC_PROBE SOURCE_DIRECTORY
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -18,7 +21,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const [wasmPath, probePath, source] = process.argv.slice(2);
+const [wasmPath, testWasmPath, probePath, source] = process.argv.slice(2);
 const Dmsconv = require(path.resolve(source, 'web', 'dmsconv.js'));
 
 // logic::Field order, as in logic/Fields.h.
@@ -70,8 +73,40 @@ function numericTestTexts() {
   return texts;
 }
 
-async function moduleFor(fields, separator) {
-  return Dmsconv.load(fs.readFileSync(wasmPath), fields, separator);
+// What web/dmsconv.js calls in the module, and all that the site's module
+// exports; the tests' build adds the numeric text services.
+const kPageExports = ['memory', '__stack_pointer', '_initialize', 'dmsconv_start', 'dmsconv_buffer', 'dmsconv_click',
+  'dmsconv_admitted', 'dmsconv_failure_length', 'dmsconv_failure'];
+const kNumericExports = ['dmsconv_is_numeric', 'dmsconv_text_to_number', 'dmsconv_number_to_text'];
+
+async function moduleFor(fields, separator, file = wasmPath) {
+  return Dmsconv.load(fs.readFileSync(file), fields, separator);
+}
+
+// The numeric text services of the tests' build, through the loader's buffer
+// and its recovery from a trapped call.
+async function numericServices() {
+  const module = await moduleFor(new Fields(), ',', testWasmPath);
+  const unit = (text) => text.charCodeAt(0);
+  return {
+    isNumeric(text, separator) {
+      module.put(text);
+      return module.exports.dmsconv_is_numeric(unit(separator)) !== 0;
+    },
+    // { value } or, for a text that is not numeric, { failure }.
+    textToNumber(text, separator) {
+      module.put(text);
+      try {
+        return { value: module.exports.dmsconv_text_to_number(unit(separator)) };
+      } catch (error) {
+        return { failure: module.recovered(error) };
+      }
+    },
+    numberToText(value, separator) {
+      const length = module.exports.dmsconv_number_to_text(value, unit(separator));
+      return module.read(module.exports.dmsconv_buffer(length), length);
+    },
+  };
 }
 
 const results = [];
@@ -88,6 +123,13 @@ async function test(name, body) {
 }
 
 async function main() {
+  await test('the site\'s module exports what the page calls, and nothing else', async () => {
+    const exported = (file) => WebAssembly.Module.exports(new WebAssembly.Module(fs.readFileSync(file)))
+      .map((entry) => entry.name).sort();
+    assert.deepEqual(exported(wasmPath), [...kPageExports].sort());
+    assert.deepEqual(exported(testWasmPath), [...kPageExports, ...kNumericExports].sort());
+  });
+
   await test('the conversion table, clicked through the module', async () => {
     const modules = {};
     const fields = new Fields();
@@ -117,7 +159,7 @@ async function main() {
     const escape = (text) => text.replace(/\\/g, '\\\\').replace(/\t/g, '\\t');
     const native = execFileSync(probePath, { input: corpus.map(escape).join('\n') + '\n', encoding: 'utf8' })
       .split('\n').slice(0, corpus.length);
-    const module = await moduleFor(new Fields(), ',');
+    const services = await numericServices();
     const bits = (value) => {
       const view = new DataView(new ArrayBuffer(8));
       view.setFloat64(0, value);
@@ -125,15 +167,16 @@ async function main() {
     };
     corpus.forEach((text, n) => {
       const answers = [',', '.'].map((separator) => {
-        const numeric = module.isNumeric(text, separator);
-        const number = module.textToNumber(text, separator);
+        const numeric = services.isNumeric(text, separator);
+        const number = services.textToNumber(text, separator);
         if (number.failure)
           return `${numeric ? 1 : 0}\t-\t-`;
-        return `${numeric ? 1 : 0}\t${bits(number.value)}\t${module.numberToText(number.value, separator)}`;
+        return `${numeric ? 1 : 0}\t${bits(number.value)}\t${services.numberToText(number.value, separator)}`;
       });
       assert.equal(answers.join('\t'), native[n], `text ${JSON.stringify(text)}`);
     });
     assert.ok(corpus.length > 100);
+    assert.equal(services.textToNumber('x', ',').failure, 'dmsconv: TextToNumber failed: type mismatch: the text is not a number');
   });
 
   await test('a failed write ends the handler, keeps earlier writes, and the module goes on', async () => {
@@ -158,7 +201,6 @@ async function main() {
     assert.equal(module.click(1), null);
     assert.deepEqual(['g', 'h', 'i', 'j', 'f2'].map((name) => fields.texts[field(name)]),
       ['180', '11', '59', '0,999999999959073', '0']);
-    assert.equal(module.textToNumber('x', ',').failure, 'dmsconv: TextToNumber failed: type mismatch: the text is not a number');
   });
 
   await test('the admission rule counts characters and takes the first line', async () => {

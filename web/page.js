@@ -168,21 +168,26 @@
     remember(box);
   }
 
-  // A script's insertion (document.execCommand('insertText'), which
-  // extensions and text expanders use too) reaches a box in some engines
-  // with its line breaks already made spaces, and without a beforeinput in
-  // others: its text passes the rule here, before the engine takes it.
-  const nativeExecCommand = Document.prototype.execCommand;
-  Document.prototype.execCommand = function (command, showUI, value) {
-    const box = this.activeElement;
-    if (module && String(command).toLowerCase() === 'inserttext' && box && box.dataset
-        && box.dataset.field !== undefined && boxes[Number(box.dataset.field)] === box) {
+  // A script's insertion into a box (document.execCommand('insertText') from
+  // a script running in the page) passes the rule on the call itself, before
+  // the engine takes the text: no event on the box can see its line breaks.
+  // Every engine turns them into spaces first: Chromium and Firefox fire no
+  // beforeinput for the call, WebKit's carries the spaces already, and the
+  // input event after it finds them in the box (Firefox's alone still has
+  // the break in its data), where a space is text like any other. So the
+  // call is wrapped, on this page's document only, and it does anything
+  // only while one of the boxes has the focus.
+  const engineExecCommand = document.execCommand;
+  document.execCommand = function (command, showUI, value) {
+    const field = boxes.indexOf(this.activeElement);
+    if (module && field >= 0 && String(command).toLowerCase() === 'inserttext') {
+      const box = boxes[field];
       const text = value === undefined || value === null ? '' : String(value);
-      value = module.admitted(Number(box.dataset.field), box.value, box.selectionStart, box.selectionEnd, text);
+      value = module.admitted(field, box.value, box.selectionStart, box.selectionEnd, text);
       if (value.length === 0 && text.length > 0)
         return true; // nothing of it fits: the box stays as it is
     }
-    return nativeExecCommand.call(this, command, showUI, value);
+    return engineExecCommand.call(this, command, showUI, value);
   };
 
   // The keypad's decimal key types the window's separator, whatever the

@@ -144,7 +144,9 @@ def test_paste(page, sep: str):
 
 def test_inserted_line_break(page, sep: str):
     # A script's insertion (and a keyboard's own, which takes the same path):
-    # the engine may turn the break into a space before the page sees it.
+    # every engine turns the break into a space before any event on the box
+    # shows the insertion, so only page.js's check on the call itself
+    # (document.execCommand, wrapped) keeps the first line alone.
     for name, text, expected in (("f", f"12{sep}5\n99", f"12{sep}5"), ("w", "1\r\n2", "1"),
                                  ("d", "0\u20285", "0")):
         page.set_values({name: ""})

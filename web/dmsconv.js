@@ -172,16 +172,40 @@
 
   // The decimal separator, written with Latin digits, of the first of
   // `languages` the browser knows; English's where none is usable. Each
-  // list's answer is worked out once: the first number format a page makes
-  // loads the browser's number-format data, some 30 ms on a desktop and
-  // four times that on a slow phone.
+  // list's answer is worked out once, and kept for the next visit: the first
+  // number format a page makes loads the browser's number-format data, some
+  // 15-30 ms on a desktop and four times that on a slow phone, which a
+  // returning visitor's page would otherwise spend before its first paint.
   const separators = new Map();
   function decimalSeparator(languages) {
     const tags = languageTags(languages);
     const key = tags.join(',');
     if (!separators.has(key))
-      separators.set(key, separatorOf(tags));
+      separators.set(key, rememberedSeparator(key) || rememberSeparator(key, separatorOf(tags)));
     return separators.get(key);
+  }
+
+  // The last answer, kept in the page's storage for the next visit with
+  // the same languages in the same browser (whose number-format data may
+  // change with its version), or '' where there is none or no storage.
+  const kStored = 'dmsconv decimal separator';
+  function rememberedSeparator(key) {
+    try {
+      const stored = JSON.parse(localStorage.getItem(kStored));
+      return stored && stored.languages === key && stored.browser === navigator.userAgent
+        && typeof stored.separator === 'string' && stored.separator.length === 1 ? stored.separator : '';
+    } catch (error) {
+      return '';
+    }
+  }
+
+  function rememberSeparator(key, separator) {
+    try {
+      localStorage.setItem(kStored, JSON.stringify({ languages: key, browser: navigator.userAgent, separator }));
+    } catch (error) {
+      // no storage (a private window, a policy): worked out again next time
+    }
+    return separator;
   }
 
   function separatorOf(tags) {

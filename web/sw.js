@@ -10,9 +10,14 @@
 //    last: a page that was open when this worker took over keeps the cache
 //    it was loaded from (or the network, if it was loaded from there), every
 //    later page gets this worker's;
+//  - where the browser takes routes (Chromium), a page load and the files
+//    whose addresses name this release are read from this worker's cache
+//    by the browser itself, without starting the worker or running its
+//    script: a returning visitor's load waits for neither;
 //  - only this copy of the site's caches are touched: their names start
 //    with the worker's scope, so a second copy of the site under another
-//    path of the same origin keeps its own.
+//    path of the same origin keeps its own. The one cache of the releases
+//    before scoped names is deleted once it is known to be this copy's.
 //
 // web/make-site.py fills in the version and the list of files.
 'use strict';
@@ -26,8 +31,28 @@ const kFiles = @FILES@;
 // until they close; a worker stopped while idle forgets them, by when they
 // have long finished loading.
 const earlier = new Map();
+let tidied = false;
+
+// Where this release's addresses can be answered without the script: a
+// new page load is this release whole, and so is every address that names
+// the release (`?v=`), whichever page asks for it. A page open before this
+// worker took over asks for its own release's addresses, which these
+// routes do not match, so the fetch handler below answers them. (A miss in
+// the cache goes to the network, as the handler's does.)
+function routes() {
+  const source = { cacheName: kCache };
+  const rules = [{ condition: { requestMode: 'navigate' }, source }];
+  for (const file of kFiles) {
+    const address = new URL(file, self.registration.scope);
+    if (address.search)
+      rules.push({ condition: { urlPattern: { pathname: address.pathname, search: address.search.slice(1) } }, source });
+  }
+  return rules;
+}
 
 self.addEventListener('install', (event) => {
+  if (typeof event.addRoutes === 'function')
+    event.waitUntil(event.addRoutes(routes()));
   event.waitUntil((async () => {
     try {
       const cache = await caches.open(kCache);
@@ -54,6 +79,7 @@ self.addEventListener('activate', (event) => {
     for (const client of await self.clients.matchAll({ type: 'all', includeUncontrolled: true }))
       earlier.set(client.id, fromCache.has(client.id) ? previous : null);
     await deleteUnused(older);
+    await deleteUnscoped();
     await self.clients.claim();
   })());
 });
@@ -77,6 +103,17 @@ async function deleteUnused(older) {
   await Promise.all(older.filter((name) => !kept.includes(name)).map((name) => caches.delete(name)));
 }
 
+// The releases before scoped cache names kept one cache per origin, named
+// `dmsconv-VERSION`, whichever copy of the site made it. Such a cache is this
+// copy's when it holds this copy's own address (every release cached `./`);
+// another copy's is left to that copy's next worker.
+async function deleteUnscoped() {
+  for (const name of await caches.keys()) {
+    if (name.startsWith('dmsconv-') && await (await caches.open(name)).match(self.registration.scope))
+      await caches.delete(name);
+  }
+}
+
 // Forgets the earlier pages that have closed, and the caches only they used.
 async function forgetClosed() {
   for (const id of [...earlier.keys()]) {
@@ -90,10 +127,17 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET')
     return;
+  // Closed pages are forgotten here, where routes answer page loads and
+  // this handler sees only a page's later requests: once in the worker's
+  // life (an older cache may outlive a stopped worker's memory of its
+  // pages), and while earlier pages are held.
+  if (!tidied || earlier.size > 0) {
+    tidied = true;
+    event.waitUntil(forgetClosed());
+  }
   if (request.mode === 'navigate') {
     // A new page load: this release, whole.
     event.respondWith(answer(request, kCache));
-    event.waitUntil(forgetClosed());
     return;
   }
   if (!earlier.has(event.clientId)) {

@@ -378,6 +378,19 @@ def test_odd_languages(page, site: Site, sep: str):
             page.element("Command2").click()
             expect(page.values(["g", "j"]), ["180", f"0{expected}999999999959073"],
                    f"a conversion under {languages}")
+        # The separator kept from an earlier visit counts only for the same
+        # languages in the same browser: one kept by another version of the
+        # browser (whose number data may differ) is worked out again.
+        languages, expected = ODD_LANGUAGES[-1]
+        other = "," if expected == "." else "."
+        page.js("const kept = JSON.parse(localStorage.getItem('dmsconv decimal separator'));"
+                f"kept.browser = 'an earlier version'; kept.separator = '{other}';"
+                "localStorage.setItem('dmsconv decimal separator', JSON.stringify(kept));")
+        page.open(site.variant_url(languages=languages))
+        page.set_values({"d": ""})
+        page.element("d").click()
+        page.element("d").send_keys("0", Keys.DECIMAL, "5")
+        expect(page.value("d"), f"0{expected}5", f"the keypad's separator under {languages}, kept by another browser")
     finally:
         page.open(site.url + "index.html")
 

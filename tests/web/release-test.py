@@ -23,6 +23,10 @@ For each header set, in a fresh profile:
  - a second copy of the site, under /second/ on the same origin, is visited
    until its worker controls it: it must still work offline at the end,
    whatever the first copy's workers did with their caches;
+ - two caches named as the releases before scoped names named theirs are
+   made, one holding the site's address and one the second copy's: once
+   release 1's worker controls the page, the site's is gone and the second
+   copy's is kept;
  - release 1 under /site/ is visited until its worker controls the page,
    then once more;
  - release 2 replaces it, and the page is visited VISITS times, each time
@@ -267,6 +271,14 @@ def converts(page, what: str):
     engines.expect(page.values(["g", "h"]), ["0", "30"], f"{what}: converted")
 
 
+def awaited(page, promise: str, what: str):
+    """The value of the page's `promise`, once it settles."""
+    page.js(f"window.__awaited = undefined; Promise.resolve({promise}).then((value) => {{ window.__awaited = [value]; }},"
+            " (error) => { window.__awaited = [String(error)]; });")
+    wait_for(page, "window.__awaited !== undefined", 20, what)
+    return page.js("return window.__awaited[0];")
+
+
 def follow_visitor(page, server: ReleaseServer, label: str):
     """The visits of one header set; prints each visit's marks."""
     def visit(name: str, url: str) -> list:
@@ -286,8 +298,17 @@ def follow_visitor(page, server: ReleaseServer, label: str):
     visit("second copy, first visit", second)
     page.require_service_worker()
     wait_for(page, "navigator.serviceWorker.controller !== null", 20, "the second copy's worker in control")
+    # The releases before scoped cache names kept one cache per origin,
+    # whichever copy made it: the site's own is deleted by its next worker,
+    # the second copy's is not.
+    awaited(page, "Promise.all([['dmsconv-1.0.0', '/site/'], ['dmsconv-0.9.0', '/second/']].map(([name, path]) =>"
+                  " caches.open(name).then((cache) => cache.put(new URL(path, location.href).href, new Response('earlier')))))",
+            "the earlier releases' caches")
     visit("release 1, first visit", site)
     wait_for(page, "navigator.serviceWorker.controller !== null", 20, "the worker in control")
+    engines.expect(awaited(page, "caches.keys().then((names) => names.filter((name) => name.startsWith('dmsconv-')))",
+                           "the caches"),
+                   ["dmsconv-0.9.0"], "the unscoped caches after the site's worker took over")
     settle(page, server, len(server.log))
     engines.expect(visit("release 1, second visit", site), ["1"] * 5, "the second visit")
     engines.expect(page.js("return navigator.serviceWorker.controller !== null;"), True,

@@ -10,17 +10,27 @@ between the two is what the admission rule (run in the module on every
 beforeinput), the phone's Enter key and the separator key cost a key press.
 
 The cases, each from an idle page with the box focused and its caret at the
-end of its text:
+end of its text unless the case says otherwise:
 
  - a digit into an empty box (`a`), on a desktop's screen;
  - a digit into a box one character short of its limit (`f`);
+ - Backspace there, and Delete with the caret at the start;
+ - a digit typed over the whole text selected, which replaces it;
+ - Ctrl+V pasting two digits (copied once, by Ctrl+C, into the browser's
+   clipboard) into an empty box, and into one one short of its limit;
+ - Ctrl+Z undoing a digit that a script inserted just before as an edit;
+ - two digits dragged in from outside the page and dropped on an empty box
+   (timed from the drop event, not a key);
  - on a phone's screen (360 x 780, the phone arrangement): a digit into an
    empty box; Enter, which in the page moves on to the next box and in the
    floor does nothing; and the full stop, which the page (under el-GR, a
    decimal comma) types as the window's comma and the floor types as it is.
 
 Each press is a key down and up through the DevTools protocol, which reaches
-the page through the browser's input path as a user's does. Frames are not
+the page through the browser's input path as a user's does (Ctrl+C, Ctrl+V
+and Ctrl+Z carry the editing command a desktop's key binding gives them);
+the drop is the protocol's drag events, as a drag from another program
+arrives. Frames are not
 held to a display's refresh (devtools.start_chromium). The page and the
 floor are open side by side, each in a window of its own, and take turns
 press by press, each going first in every other pair; they swap windows
@@ -59,30 +69,52 @@ KEYS = {
     "Enter": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
     ".": {"key": ".", "code": "Period", "windowsVirtualKeyCode": 190, "text": "."},
     "Backspace": {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8},
+    "Delete": {"key": "Delete", "code": "Delete", "windowsVirtualKeyCode": 46},
+    "Ctrl+C": {"key": "c", "code": "KeyC", "windowsVirtualKeyCode": 67, "modifiers": 2, "commands": ["copy"]},
+    "Ctrl+V": {"key": "v", "code": "KeyV", "windowsVirtualKeyCode": 86, "modifiers": 2, "commands": ["paste"]},
+    "Ctrl+Z": {"key": "z", "code": "KeyZ", "windowsVirtualKeyCode": 90, "modifiers": 2, "commands": ["undo"]},
 }
+# What the paste and the drop bring.
+CLIPBOARD = "12"
 
 # (name, screen, box, its text before the press (None: one short of its
-# limit), key)
+# limit), key or "drop", where the caret stands: "end", "start" or "all"
+# (the whole text selected), or "edit": at the end, after a script's
+# insertion of a digit as an edit the user can undo)
 CASES = [
-    ("a digit into an empty box", None, "a", "", "5"),
-    ("a digit into a box one short of its limit", None, "f", None, "5"),
-    ("Backspace in a box one short of its limit", None, "f", None, "Backspace"),
-    ("phone, a digit into an empty box", PHONE, "a", "", "5"),
-    ("phone, Enter", PHONE, "a", "1", "Enter"),
-    ("phone, the separator key", PHONE, "f", "1", "."),
+    ("a digit into an empty box", None, "a", "", "5", "end"),
+    ("a digit into a box one short of its limit", None, "f", None, "5", "end"),
+    ("Backspace in a box one short of its limit", None, "f", None, "Backspace", "end"),
+    ("Delete at the start of a box one short of its limit", None, "f", None, "Delete", "start"),
+    ("a digit over the whole text selected", None, "f", None, "5", "all"),
+    ("Ctrl+V into an empty box", None, "a", "", "Ctrl+V", "end"),
+    ("Ctrl+V into a box one short of its limit", None, "f", None, "Ctrl+V", "end"),
+    ("Ctrl+Z after an edit", None, "f", "1", "Ctrl+Z", "edit"),
+    ("a drop on an empty box", None, "a", "", "drop", "end"),
+    ("phone, a digit into an empty box", PHONE, "a", "", "5", "end"),
+    ("phone, Enter", PHONE, "a", "1", "Enter", "end"),
+    ("phone, the separator key", PHONE, "f", "1", ".", "end"),
 ]
 
-# Gives BOX its text, focuses it with the caret at the end, and arranges for
-# `window.__press` to settle with the time from the next keydown to the next
-# frame, the box's text and the focused element's id then; returns once the
-# frame that shows the text is done.
+# Gives BOX its text, focuses it with the caret where CARET says, and
+# arranges for `window.__press` to settle with the time from the next EVENT
+# (keydown or drop) to the next frame, the box's text and the focused
+# element's id then; returns once the frame that shows the text is done.
 ARM = """(async () => {
 const box = document.getElementById(BOX);
 box.value = TEXT;
 box.focus();
-box.setSelectionRange(box.value.length, box.value.length);
+const end = box.value.length;
+if (CARET === 'start')
+  box.setSelectionRange(0, 0);
+else if (CARET === 'all')
+  box.setSelectionRange(0, end);
+else
+  box.setSelectionRange(end, end);
+if (CARET === 'edit')
+  document.execCommand('insertText', false, '5');
 window.__press = new Promise((settle) => {
-  window.addEventListener('keydown', (event) => {
+  window.addEventListener(EVENT, (event) => {
     const start = event.timeStamp;
     requestAnimationFrame(() => settle({ms: performance.now() - start, text: box.value,
                                         focus: document.activeElement.id}));
@@ -99,14 +131,39 @@ READY = """new Promise((settle) => {
 })"""
 
 
-def press(tools: DevTools, box: str, text: str, key: str) -> dict:
-    tools.evaluate(ARM.replace("BOX", json.dumps(box)).replace("TEXT", json.dumps(text)))
+def keys(tools: DevTools, key: str):
     fields = KEYS[key]
     for command in [tools.send("Input.dispatchKeyEvent", type="keyDown", **fields),
                     tools.send("Input.dispatchKeyEvent", type="keyUp",
-                               **{k: v for k, v in fields.items() if k != "text"})]:
+                               **{k: v for k, v in fields.items() if k not in ("text", "commands")})]:
         tools.reply(command)
+
+
+def drop(tools: DevTools, box: str):
+    """CLIPBOARD dragged in from another program and dropped on BOX."""
+    x, y = tools.evaluate(f"(() => {{ const r = document.getElementById({json.dumps(box)}).getBoundingClientRect();"
+                          " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    data = {"items": [{"mimeType": "text/plain", "data": CLIPBOARD}], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        tools.reply(tools.send("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data))
+
+
+def press(tools: DevTools, box: str, text: str, key: str, caret: str) -> dict:
+    tools.evaluate(ARM.replace("BOX", json.dumps(box)).replace("TEXT", json.dumps(text))
+                   .replace("CARET", json.dumps(caret)).replace("EVENT", json.dumps("drop" if key == "drop" else "keydown")))
+    if key == "drop":
+        drop(tools, box)
+    else:
+        keys(tools, key)
     return tools.evaluate("window.__press")
+
+
+def copy_to_clipboard(tools: DevTools):
+    """CLIPBOARD into the browser's clipboard, as a user copies it."""
+    tools.evaluate(ARM.replace("BOX", json.dumps("a")).replace("TEXT", json.dumps(CLIPBOARD))
+                   .replace("CARET", json.dumps("all")).replace("EVENT", json.dumps("keydown")))
+    keys(tools, "Ctrl+C")
+    tools.evaluate("window.__press")
 
 
 def main() -> int:
@@ -145,7 +202,7 @@ def main() -> int:
                     tools.evaluate(READY)
                 return {("page" if url == "index.html" else "floor"): tools for (_, tools), url in zip(windows, order)}
 
-            for name, screen, box, text, key in CASES:
+            for name, screen, box, text, key, caret in CASES:
                 text = "1" * (limit - 1) if text is None else text
                 times = {"page": [], "floor": []}
                 started = time.monotonic()
@@ -153,10 +210,12 @@ def main() -> int:
                 while True:
                     order = ("index.html", "floor.html") if batch % 2 == 0 else ("floor.html", "index.html")
                     tabs = load(order, screen)
+                    if key == "Ctrl+V":
+                        copy_to_clipboard(tabs["floor"])
                     count = presses // 2 if batch < 2 else BATCH // 2
                     for n in range(count + WARM_UP):
                         for side in ("page", "floor") if n % 2 == 0 else ("floor", "page"):
-                            result = press(tabs[side], box, text, key)
+                            result = press(tabs[side], box, text, key, caret)
                             if n == 0 and batch == 0:
                                 print(f"web typing, {name}: the {side}'s box {box} then held {result['text']!r}, "
                                       f"the focus in {result['focus']!r}")

@@ -14,7 +14,7 @@
 //    with the worker's scope, so a second copy of the site under another
 //    path of the same origin keeps its own.
 //
-// web/make-site.py fills in the version and the list of files.
+// make-page fills in the version and the list of files (web/site/Release.cpp).
 'use strict';
 
 const kPrefix = `dmsconv ${self.registration.scope} `;

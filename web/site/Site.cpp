@@ -8,18 +8,7 @@
 #include "web/site/SitePage.h"
 #include "web/site/StyleSheet.h"
 
-#include <stdexcept>
-
 namespace site {
-
-const std::string& bytesOf(const Sources& sources, std::string_view file)
-{
-    for (const Asset& asset : sources.files) {
-        if (asset.file == file)
-            return asset.bytes;
-    }
-    throw std::runtime_error("no file " + std::string(file) + " among the pictures and icons");
-}
 
 void writeSite(const Sources& sources, const std::string& folder)
 {

@@ -49,8 +49,9 @@ endfunction()
 #
 # gives TARGET, a native program that refers to the picture files instead of
 # holding their pixels (make-page), the generated header PictureSizes.h:
-# pictures::NAME.width and .height, the size in pixels of assets/FILE as
-# embed-picture decodes it, so that a changed picture changes the program.
+# pictures::NAME.file, .width and .height, the name and the size in pixels
+# of assets/FILE as embed-picture decodes it, so that a changed picture
+# changes the program, and pictures::kAll, every picture in order.
 function(dmsconv_picture_sizes target)
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}-pictures")
   set(header "${folder}/PictureSizes.h")

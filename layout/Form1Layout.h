@@ -94,14 +94,21 @@ struct ControlRow {
 // The translation context of the accessible names and descriptions.
 inline constexpr char kSpokenContext[] = "Form1";
 
+// The pictures the window shows. Each front end holds them its own way
+// (decoded into the program, or files beside the page) and looks them up by
+// these names; which file each is lives in cmake/DmsconvAssets.cmake.
+enum class Picture { Camouflage, GpsBadge };
+inline constexpr std::array kPictures{Picture::Camouflage, Picture::GpsBadge};
+
 struct WindowDesign {
     std::u16string_view caption;
     int clientWidth, clientHeight;     // twips
     Rgb background;
     FontDesign font;
+    Picture picture;                   // unscaled from the top-left corner, beneath every control
 };
 
-inline constexpr WindowDesign kForm1{u"ΒΕΡΤΙΜΟΣ - GPS", 10440, 8220, kBrightGreen, kWindowFont};
+inline constexpr WindowDesign kForm1{u"ΒΕΡΤΙΜΟΣ - GPS", 10440, 8220, kBrightGreen, kWindowFont, Picture::Camouflage};
 
 // A straight line drawn on the client area beneath every label. Its right end
 // lies beyond the client area, so it runs to the right edge and is cut there.
@@ -264,6 +271,30 @@ constexpr std::optional<logic::Handler> handlerNamed(std::u16string_view button)
 constexpr logic::Field fieldOf(const ControlRow& textBox) { return fieldNamed(textBox.name).value(); }
 constexpr logic::Handler handlerOf(const ControlRow& button) { return handlerNamed(button.name).value(); }
 
+// What each picture box shows, unscaled from its interior's top-left corner
+// and cut off by it: joined by the control's name, checked below for every
+// picture box of kControls.
+struct PictureRow {
+    std::u16string_view control;
+    Picture picture;
+};
+
+inline constexpr std::array<PictureRow, 2> kControlPictures{{
+    {u"Picture2", Picture::GpsBadge},
+    {u"Picture1", Picture::GpsBadge},
+}};
+
+constexpr std::optional<Picture> pictureNamed(std::u16string_view control)
+{
+    for (const PictureRow& row : kControlPictures) {
+        if (row.control == control)
+            return row.picture;
+    }
+    return std::nullopt;
+}
+
+constexpr Picture pictureOf(const ControlRow& pictureBox) { return pictureNamed(pictureBox.name).value(); }
+
 namespace detail {
 // Every control of `kind` bears the name of one of `entries`, and every entry
 // is named by exactly one control of that kind.
@@ -322,6 +353,16 @@ static_assert(textBoxesMatchFields(kControls),
               "every text box must name a field of logic::kFields, each field one text box, with no caption");
 static_assert(buttonsMatchHandlers(kControls),
               "every button must name a handler of logic::kHandlers, each handler one button");
+
+// Each picture box shows one picture of kControlPictures, and each row there
+// names one picture box.
+constexpr bool pictureBoxesMatchPictures(std::span<const ControlRow> controls)
+{
+    return joinedOneToOne(controls, Kind::Picture, kControlPictures, [](const PictureRow& row) { return row.control; });
+}
+
+static_assert(pictureBoxesMatchPictures(kControls),
+              "every picture box must name a row of kControlPictures, each row one picture box");
 } // namespace detail
 
 } // namespace layout

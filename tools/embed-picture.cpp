@@ -15,9 +15,10 @@
 // independent bitmap (blue, green, red), each row padded to four bytes,
 // top row first; the function returns a win32::Picture over them.
 // With --sizes it writes only the pictures' sizes in pixels, as the same
-// readers decode them, into a header of constants (pictures::NAME.width and
-// .height), for a program that refers to the picture files instead of
-// holding their pixels (make-page), so that no size is typed in by hand.
+// readers decode them, into a header of constants (pictures::NAME.file,
+// .width and .height, and pictures::kAll, every one in order), for a
+// program that refers to the picture files instead of holding their pixels
+// (make-page), so that no size is typed in by hand.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,19 +59,22 @@ int writeSizes(int argc, char* argv[])
                      "#pragma once\n\n"
                      "// The pictures' sizes in pixels, as Qt's image readers decode them.\n"
                      "namespace pictures {\n\n"
-                     "struct Size {\n    int width;\n    int height;\n};\n\n";
+                     "struct Size {\n    const char* file;\n    int width;\n    int height;\n};\n\n";
+    QByteArray all = "\n// Every picture, in the order given.\ninline constexpr Size kAll[]{";
     for (int i = 1; i < argc; i += 2) {
         const QImage picture = decode(argv[i]);
         if (picture.isNull())
             return 1;
-        out += QStringLiteral("inline constexpr Size %1{%2, %3}; // %4\n")
-                   .arg(QString::fromLocal8Bit(argv[i + 1]))
+        const QString name = QString::fromLocal8Bit(argv[i + 1]);
+        out += QStringLiteral("inline constexpr Size %1{\"%2\", %3, %4};\n")
+                   .arg(name)
+                   .arg(QFileInfo(QString::fromLocal8Bit(argv[i])).fileName())
                    .arg(picture.width())
                    .arg(picture.height())
-                   .arg(QFileInfo(QString::fromLocal8Bit(argv[i])).fileName())
                    .toUtf8();
+        all += (i == 1 ? "" : ", ") + name.toUtf8();
     }
-    out += "\n} // namespace pictures\n";
+    out += all + "};\n\n} // namespace pictures\n";
     return write(argv[0], out) ? 0 : 1;
 }
 

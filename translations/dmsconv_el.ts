@@ -255,5 +255,13 @@
         <source>result, fraction of a second of the latitude</source>
         <translation>αποτέλεσμα: το κλάσμα δευτερολέπτου του γεωγραφικού πλάτους</translation>
     </message>
+    <message>
+        <source>This browser runs no WebAssembly (it may be switched off), so the buttons cannot convert.</source>
+        <translation>Αυτό το πρόγραμμα περιήγησης δεν εκτελεί WebAssembly (ίσως είναι απενεργοποιημένο), γι&apos; αυτό τα κουμπιά δεν μετατρέπουν.</translation>
+    </message>
+    <message>
+        <source>The converter did not load, so the buttons cannot convert: reload the page.</source>
+        <translation>Ο μετατροπέας δεν φορτώθηκε, γι&apos; αυτό τα κουμπιά δεν μετατρέπουν: φορτώστε ξανά τη σελίδα.</translation>
+    </message>
 </context>
 </TS>

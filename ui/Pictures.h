@@ -6,6 +6,8 @@
 // program: nothing is decoded at run time (so Qt's image readers are never
 // looked for), and only the rows painted are ever read into memory.
 
+#include "layout/Form1Layout.h"
+
 #include <QImage>
 
 namespace ui {
@@ -14,5 +16,15 @@ QImage camouflagePicture(); // the window's background
 QImage gpsBadgePicture();   // the picture boxes' badge
 QImage icon16Picture();     // the window icon, 16 x 16
 QImage icon32Picture();     // the window icon, 32 x 32
+
+// The picture the layout table names.
+inline QImage picture(layout::Picture which)
+{
+    switch (which) {
+    case layout::Picture::Camouflage: return camouflagePicture();
+    case layout::Picture::GpsBadge: return gpsBadgePicture();
+    }
+    return {};
+}
 
 } // namespace ui

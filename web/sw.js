@@ -19,7 +19,7 @@
 //    path of the same origin keeps its own. The one cache of the releases
 //    before scoped names is deleted once it is known to be this copy's.
 //
-// web/make-site.py fills in the version and the list of files.
+// make-page fills in the version and the list of files (web/site/Release.cpp).
 'use strict';
 
 const kPrefix = `dmsconv ${self.registration.scope} `;

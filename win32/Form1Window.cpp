@@ -172,7 +172,7 @@ void Form1Window::createControls()
                                     &m_names);
             break;
         case layout::Kind::Picture:
-            control = createPictureBox(place, m_names);
+            control = createPictureBox(place, layout::pictureOf(row), m_names);
             break;
         case layout::Kind::Label:
             // No caption defines an access key: '&' would be shown as it is.
@@ -283,14 +283,14 @@ LRESULT CALLBACK Form1Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
 
 void Form1Window::paint()
 {
-    // Beneath every control: the window colour, the camouflage from the
+    // Beneath every control: the window colour, its picture from the
     // top-left corner, then the dividing line, cut at the right edge.
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(m_hwnd, &paint);
     RECT client;
     GetClientRect(m_hwnd, &client);
     FillRect(dc, &client, brushFor(layout::kForm1.background));
-    drawPicture(dc, camouflagePicture(), 0, 0, m_dpi);
+    drawPicture(dc, pictureFor(layout::kForm1.picture), 0, 0, m_dpi);
     const layout::PixelRect rect = layout::lineRect(static_cast<int>(m_dpi));
     const RECT line{rect.left, rect.top, std::min<LONG>(rect.right(), client.right), rect.bottom()};
     FillRect(dc, &line, brushFor(layout::kLine1.colour));

@@ -6,6 +6,8 @@
 // rows of blue, green and red bytes, top row first, each row padded to four
 // bytes, ready for StretchDIBits.
 
+#include "layout/Form1Layout.h"
+
 #include <windows.h>
 
 namespace win32 {
@@ -18,6 +20,16 @@ struct Picture {
 
 Picture camouflagePicture(); // the window's background
 Picture gpsBadgePicture();   // the picture boxes' badge
+
+// The picture the layout table names.
+inline Picture pictureFor(layout::Picture which)
+{
+    switch (which) {
+    case layout::Picture::Camouflage: return camouflagePicture();
+    case layout::Picture::GpsBadge: return gpsBadgePicture();
+    }
+    return {};
+}
 
 // Draws a picture at the given DPI with its top-left corner at (x, y).
 void drawPicture(HDC dc, const Picture& picture, int x, int y, UINT dpi);

@@ -28,6 +28,12 @@ constexpr auto brokenTable()
 #elif BROKEN_JOIN == 5 // a handler without a button: Command7's row turned into a label
         if (row.name == std::u16string_view(u"Command7"))
             row.kind = layout::Kind::Label;
+#elif BROKEN_JOIN == 6 // a picture box that shows no picture: its name is no picture row's
+        if (row.name == std::u16string_view(u"Picture1"))
+            row.name = u"Picture3";
+#elif BROKEN_JOIN == 7 // a picture row that names no picture box: Picture2 turned into a label
+        if (row.name == std::u16string_view(u"Picture2"))
+            row.kind = layout::Kind::Label;
 #endif
     }
     return table;
@@ -36,5 +42,6 @@ constexpr auto brokenTable()
 constexpr auto kTable = brokenTable();
 static_assert(layout::detail::textBoxesMatchFields(kTable));
 static_assert(layout::detail::buttonsMatchHandlers(kTable));
+static_assert(layout::detail::pictureBoxesMatchPictures(kTable));
 
 } // namespace

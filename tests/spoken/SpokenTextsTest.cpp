@@ -4,6 +4,7 @@
 // one would be read out in English to a Greek user.
 #include "layout/Form1Layout.h"
 #include "spoken/SpokenTexts.h"
+#include "spoken/StatusTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@ TEST(SpokenTexts, EveryNameAndDescriptionHasItsGreek)
         EXPECT_TRUE(spoken::hasGreek(row.accessibleDescription))
             << "no Greek for the description \"" << row.accessibleDescription << '"';
     }
+}
+
+TEST(SpokenTexts, EveryStatusTextHasItsGreek)
+{
+    for (const char* status : {spoken::kUnsupportedStatus, spoken::kFailedStatus})
+        EXPECT_TRUE(spoken::hasGreek(status)) << "no Greek for the status \"" << status << '"';
 }
 
 TEST(SpokenTexts, GreekOnlyWhenAsked)

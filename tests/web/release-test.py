@@ -11,7 +11,7 @@ page, its inline loader, page.js, the style sheet and the module each came
 from (the loader and page.js with a line of their own, the style sheet with
 a custom property, the module with a custom section); the service worker's
 cache version, and the release in the addresses of the files the page
-loads, change, as make-site.py changes them with any file.
+loads, change, as make-page changes them with any file.
 
 The server sends the files under one of three sets of headers, as hosts
 do: `Cache-Control: no-cache`; `Cache-Control: max-age=600`; and no
@@ -152,14 +152,14 @@ def mark_release(site: str, release: int) -> dict:
     files["page.js"] += f"\n(window.__release = window.__release || {{}}).pagejs = '{release}';\n".encode()
     files["dmsconv.css"] += f'\nhtml {{ --dmsconv-release: "{release}"; }}\n'.encode()
     files["dmsconv.wasm"] += custom_section("dmsconv-release", str(release).encode())
-    # The cache's version, as make-site.py writes it: VERSION-DIGEST.
+    # The cache's version, as make-page writes it: VERSION-DIGEST.
     worker = files["sw.js"].decode("utf-8")
     versions = re.findall(r"'((?:dmsconv-)?\d+\.\d+\.\d+-[0-9a-f]{12})'", worker)
     if len(versions) != 1:
         raise SystemExit(f"release-test: expected one cache version in sw.js, found {versions}")
     worker = worker.replace(versions[0], f"{versions[0]}-release{release}")
     # The release in the addresses of the files the page loads, as
-    # make-site.py writes it (?v=DIGEST), changes with it too.
+    # make-page writes it (?v=DIGEST), changes with it too.
     for tag in set(re.findall(r"\?v=[0-9a-f]{12}\b", files["index.html"].decode("utf-8"))):
         files["index.html"] = files["index.html"].replace(tag.encode(), f"{tag}-release{release}".encode())
         worker = worker.replace(tag, f"{tag}-release{release}")

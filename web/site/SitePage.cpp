@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/site/SitePage.h"
+
+#include "web/site/Assets.h"
+#include "web/site/Page.h"
+#include "web/site/Policy.h"
+
+namespace site {
+
+namespace {
+
+// The icons the page links, then the manifest. A browser picks among its
+// icons by type.
+std::string links(const Sources& sources)
+{
+    std::string out;
+    for (const Icon& icon : sources.icons) {
+        if (icon.rel.empty())
+            continue;
+        out += "<link rel=\"" + icon.rel + "\" href=\"" + icon.file + "\"";
+        if (icon.rel == "icon")
+            out += " type=\"" + std::string(mimeType(icon.file)) + "\"";
+        out += ">\n";
+    }
+    return out + "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
+}
+
+// The module is fetched beside the style sheet and the scripts, not only
+// once page.js asks for it.
+std::string preload(const std::string& version)
+{
+    return "<link rel=\"preload\" href=\"dmsconv.wasm" + version
+        + "\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n";
+}
+
+std::string styleLink(const std::string& version)
+{
+    return "<link rel=\"stylesheet\" href=\"dmsconv.css" + version + "\">\n";
+}
+
+std::string wiringScript(const std::string& version)
+{
+    return "<script src=\"page.js" + version + "\" defer></script>\n";
+}
+
+} // namespace
+
+std::string sitePage(const Sources& sources, const std::string& release)
+{
+    const std::string version = "?v=" + release;
+    PageForm form;
+    form.policy = sitePolicy(sourceHash(sources.loader));
+    form.links = links(sources);
+    form.beforeStyle = "<script>" + sources.loader + "</script>\n";
+    form.style = styleLink(version);
+    form.afterStyle = preload(version) + wiringScript(version);
+    return page(form);
+}
+
+std::string plainSitePage(const Sources& sources)
+{
+    PageForm form;
+    form.policy = sitePolicy("");
+    form.links = links(sources);
+    form.style = styleLink("");
+    form.afterStyle = preload("") + "<script src=\"dmsconv.js\" defer></script>\n" + wiringScript("");
+    return page(form);
+}
+
+} // namespace site

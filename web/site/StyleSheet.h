@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// dmsconv.css from the layout table: positions, sizes, colours, fonts,
+// stacking and pictures of the window's controls. At the window's width and
+// wider, every length is one pixel at 96 dpi a pixel. Narrower, a media
+// query gives the controls the phone arrangement (layout/PhoneLayout.h)
+// instead, with no script.
+
+#include "layout/Form1Layout.h"
+
+#include <functional>
+#include <string>
+
+namespace site {
+
+// How the style sheet names the pictures: by their files beside the page, or
+// not at all (`none`), when a later sheet gives them (pictureSheet).
+enum class Pictures { Files, Later };
+
+std::string styleSheet(Pictures pictures);
+
+// The rules that give each picture's image as `imageOf` names it, for the
+// style sheet written with Pictures::Later; one line each, in the order of
+// the pictures' list.
+std::string pictureSheet(const std::function<std::string(layout::Picture)>& imageOf);
+
+} // namespace site

@@ -226,6 +226,25 @@
   if (typeof document === 'object' && typeof navigator === 'object')
     setTimeout(() => decimalSeparator(browserLanguages()));
 
+  // On a visit that no service worker answers (a first visit), the page is
+  // marked as loading until its load event, and the site's style sheet
+  // holds its pictures back until then: on a slow link the module and
+  // page.js, without which no button converts, have the link to themselves.
+  // A visit the worker answers takes the pictures from its cache at once.
+  if (typeof document === 'object' && typeof addEventListener === 'function' && !answeredByWorker()) {
+    const page = document.documentElement;
+    page.classList.add('dmsconv-loading');
+    addEventListener('load', () => page.classList.remove('dmsconv-loading'), { once: true });
+  }
+
+  function answeredByWorker() {
+    try {
+      return Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
+    } catch (error) {
+      return false; // no workers here (a private window in some browsers)
+    }
+  }
+
   const api = { load, decimalSeparator, browserLanguages };
   if (typeof module === 'object' && module.exports)
     module.exports = api;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/site/Site.h"
 
+#include "web/site/Assets.h"
 #include "web/site/Files.h"
 #include "web/site/Manifest.h"
 #include "web/site/Release.h"
@@ -10,11 +11,29 @@
 
 namespace site {
 
+namespace {
+
+// The site's style sheet, its pictures named by their files with `version`
+// after their addresses. On a visit that no worker answers (the first) the
+// loader marks the page as loading until its load event, and the pictures
+// wait for that: on a slow link the module and page.js, without which no
+// button converts, then have the link to themselves. A later visit, answered
+// from the worker's cache, shows them at once.
+std::string siteStyle(const std::string& version)
+{
+    return styleSheet(Pictures::Later)
+        + pictureSheet([&version](layout::Picture picture) { return std::string(pictureFile(picture).file) + version; },
+                       ":root:not(.dmsconv-loading) ")
+        + "\n";
+}
+
+} // namespace
+
 void writeSite(const Sources& sources, const std::string& folder)
 {
-    const std::string style = styleSheet(Pictures::Files);
     const std::string webManifest = manifest(sources.icons);
-    const std::string release = releaseOf(sources, plainSitePage(sources), style, webManifest);
+    const std::string release = releaseOf(sources, plainSitePage(sources), siteStyle(""), webManifest);
+    const std::string style = siteStyle("?v=" + release);
     const auto write = [&folder](std::string_view name, const std::string& bytes) {
         writeFile(folder + "/" + std::string(name), bytes);
     };

@@ -6,6 +6,7 @@
 #include "web/site/Assets.h"
 #include "web/site/Markup.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace site {
@@ -181,11 +182,17 @@ std::string styleSheet(Pictures pictures)
     return css.str();
 }
 
-std::string pictureSheet(const std::function<std::string(layout::Picture)>& imageOf)
+std::string pictureSheet(const std::function<std::string(layout::Picture)>& imageOf, const std::string& scope)
 {
     std::string css;
-    const auto rule = [&css](const std::string& selector, const std::string& url) {
-        css += (css.empty() ? "" : "\n") + selector + " { background-image: url(\"" + url + "\"); }";
+    const auto rule = [&css, &scope](const std::string& selector, const std::string& url) {
+        std::string scoped;
+        for (std::size_t from = 0; from <= selector.size();) {
+            const std::size_t comma = std::min(selector.find(", ", from), selector.size());
+            scoped += (scoped.empty() ? "" : ", ") + scope + selector.substr(from, comma - from);
+            from = comma + 2;
+        }
+        css += (css.empty() ? "" : "\n") + scoped + " { background-image: url(\"" + url + "\"); }";
     };
     for (const layout::Picture picture : layoutPicturesInOrder()) {
         if (kForm1.picture == picture)

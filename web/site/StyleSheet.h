@@ -22,7 +22,8 @@ std::string styleSheet(Pictures pictures);
 
 // The rules that give each picture's image as `imageOf` names it, for the
 // style sheet written with Pictures::Later; one line each, in the order of
-// the pictures' list.
-std::string pictureSheet(const std::function<std::string(layout::Picture)>& imageOf);
+// the pictures' list. `scope`, when not empty, is put before each selector
+// (a condition on an ancestor, ending in a space).
+std::string pictureSheet(const std::function<std::string(layout::Picture)>& imageOf, const std::string& scope = {});
 
 } // namespace site

@@ -41,6 +41,14 @@ a verdict is UNDECIDED, for at most DMSCONV_WEB_LOAD_BOUND seconds (150 by
 default). The bytes each first load transferred (on the wire, and decoded)
 are printed beside the floor's.
 
+On the first visit one more page stands beside the floor, with no goal:
+the floor with the one thing more that any page writing numbers in the
+visitor's locale must do, asking the browser for the locale's decimal
+separator (Intl.NumberFormat, whose first use loads the browser's number
+data), in a task of its own from the head as the site's loader asks it. Its
+first paint shows how much of the site's first-visit figures that alone
+costs.
+
 Pages named after RUNS (files in SITE_DIRECTORY) are measured beside the
 others on the first visit, for trying a change side by side; they have no
 goal.
@@ -50,7 +58,9 @@ be measured.
 
     load-bench.py SITE_DIRECTORY [RUNS [PAGE...]]"""
 
+import base64
 import gzip
+import hashlib
 import http.server
 import os
 import re
@@ -80,6 +90,10 @@ GOALS = {
 WHATS = ("first paint", "first click that converts")
 FORMS = {"the site": "index.html", "the single file": "dmsconv.html"}
 FLOOR = "floor.html"
+FLOOR_LOCALE = "floor-locale.html"
+LOCALE_NAME = "the floor with the locale's separator"
+LOCALE_PROBE = ("setTimeout(() => new Intl.NumberFormat(navigator.languages, {numberingSystem: 'latn'})"
+                ".formatToParts(0.5));")
 # Each profile and phase takes rounds while a verdict is UNDECIDED, for at
 # most this long (bench/web/verdict.py).
 BOUND_SECONDS = int(os.environ.get("DMSCONV_WEB_LOAD_BOUND", "150"))
@@ -162,6 +176,15 @@ def write_floor(root: str) -> None:
         raise RuntimeError(f"the floor: found {scripts} scripts and {preloads} preloads of the module in index.html")
     with open(os.path.join(root, FLOOR), "w", encoding="utf-8") as f:
         f.write(floor)
+    # The same with the locale's question, before the style sheet, allowed
+    # by its hash in the page's policy.
+    digest = base64.b64encode(hashlib.sha256(LOCALE_PROBE.encode("utf-8")).digest()).decode("ascii")
+    local, policies = re.subn(r"script-src 'self'", f"script-src 'self' 'sha256-{digest}'", floor)
+    local, sheets = re.subn(r'(<link rel="stylesheet")', f"<script>{LOCALE_PROBE}</script>\n\\1", local)
+    if policies != 1 or sheets != 1:
+        raise RuntimeError(f"the floor with the locale: found {policies} policies and {sheets} style sheets")
+    with open(os.path.join(root, FLOOR_LOCALE), "w", encoding="utf-8") as f:
+        f.write(local)
 
 
 def make_server(root: str) -> http.server.ThreadingHTTPServer:
@@ -287,7 +310,8 @@ def main() -> int:
             for profile, settings in PROFILES.items():
                 for phase in PHASES:
                     cold = phase == "first visit"
-                    pages = {"the floor": FLOOR, **FORMS, **extra} if cold else {"the floor": FLOOR, "the site": "index.html"}
+                    pages = ({"the floor": FLOOR, LOCALE_NAME: FLOOR_LOCALE, **FORMS, **extra} if cold
+                             else {"the floor": FLOOR, "the site": "index.html"})
                     urls = {name: (base if cold or name != "the floor" else floor_base) + page
                             for name, page in pages.items()}
                     apply_profile(driver, PROFILES["desktop"])
@@ -310,7 +334,7 @@ def main() -> int:
                     while True:
                         round_figures = {}
                         for name in order[run % len(order):] + order[:run % len(order)]:
-                            result = load(driver, urls[name], name != "the floor", settings)
+                            result = load(driver, urls[name], name not in ("the floor", LOCALE_NAME), settings)
                             if isinstance(result, str):
                                 print(f"web load: {profile}, {phase}: {result}")
                                 return 2
@@ -349,7 +373,7 @@ def main() -> int:
                   f"(median of {len(pairs[(profile, phase, names[0])])})")
             for name in names:
                 goals = GOALS.get((profile, phase, name))
-                for index, what in enumerate(WHATS):
+                for index, what in enumerate(WHATS[:1] if name == LOCALE_NAME else WHATS):
                     these = ratio_pairs(pairs[(profile, phase, name)], what)
                     value = statistics.median(p for p, _ in these)
                     line = f"web load, {profile}, {phase}, {name}, {what}: {value:.1f} ms"

@@ -23,11 +23,11 @@ std::string fill(std::string source, std::string_view place, const std::string& 
 
 } // namespace
 
-std::string releaseOf(const Sources& sources, const std::string& plainPage, const std::string& style,
+std::string releaseOf(const Sources& sources, const std::string& page, const std::string& style,
                       const std::string& manifest)
 {
     Sha256 digest;
-    for (const std::string* part : {&plainPage, &sources.loader, &style, &manifest, &sources.module, &sources.wiring})
+    for (const std::string* part : {&page, &sources.loader, &style, &manifest, &sources.module, &sources.wiring})
         digest.update(*part);
     for (const Asset& file : sources.files)
         digest.update(file.bytes);

@@ -13,12 +13,11 @@
 namespace site {
 
 // The release: the first 12 hexadecimal digits of the SHA-256 of the page
-// in its plain form (the loader by address, no release in the addresses,
-// sitePage's `plain`), the loader, the style sheet, the manifest, the
-// module, page.js and every picture and icon, in that order. Any change to
-// any of them makes another release, and the page written for a release does
-// not go into its own name.
-std::string releaseOf(const Sources& sources, const std::string& plainPage, const std::string& style,
+// and the style sheet as written without a release (their addresses end in
+// `?v=`), the loader, the manifest, the module, page.js and every picture and
+// icon, in that order. Any change to any of them makes another release, and
+// the files written for a release do not go into its own name.
+std::string releaseOf(const Sources& sources, const std::string& page, const std::string& style,
                       const std::string& manifest);
 
 // The files the worker caches, as the page names them for `release`.

@@ -32,7 +32,7 @@ std::string siteStyle(const std::string& version)
 void writeSite(const Sources& sources, const std::string& folder)
 {
     const std::string webManifest = manifest(sources.icons);
-    const std::string release = releaseOf(sources, plainSitePage(sources), siteStyle(""), webManifest);
+    const std::string release = releaseOf(sources, sitePage(sources, ""), siteStyle("?v="), webManifest);
     const std::string style = siteStyle("?v=" + release);
     const auto write = [&folder](std::string_view name, const std::string& bytes) {
         writeFile(folder + "/" + std::string(name), bytes);

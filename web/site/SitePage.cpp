@@ -57,14 +57,4 @@ std::string sitePage(const Sources& sources, const std::string& release)
     return page(form);
 }
 
-std::string plainSitePage(const Sources& sources)
-{
-    PageForm form;
-    form.policy = sitePolicy("");
-    form.links = links(sources);
-    form.style = styleLink("");
-    form.afterStyle = preload("") + "<script src=\"dmsconv.js\" defer></script>\n" + wiringScript("");
-    return page(form);
-}
-
 } // namespace site

@@ -14,10 +14,8 @@
 
 namespace site {
 
+// With `release` empty, the page as the release's digest is taken over:
+// every address that names the release ends in `?v=`.
 std::string sitePage(const Sources& sources, const std::string& release);
-
-// The page in its plain form, which the release's digest is taken over: the
-// loader by address, and no release in any address.
-std::string plainSitePage(const Sources& sources);
 
 } // namespace site

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/site/Release.h"
 
-#include "web/site/Assets.h"
 #include "web/site/Encoding.h"
 #include "web/site/Sha256.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace site {
@@ -39,14 +37,8 @@ std::vector<std::string> releaseFiles(const Sources& sources, const std::string&
     const std::string version = "?v=" + release;
     std::vector<std::string> files{"./", "index.html", "dmsconv.css" + version, "manifest.webmanifest",
                                    "dmsconv.wasm" + version, "page.js" + version};
-    // The pictures, which the style sheet names with the release too; the
-    // icons, which the manifest and the page's head name as they are.
-    const std::vector<PictureFile> pictures = allPictures();
-    for (const Asset& file : sources.files) {
-        const bool picture = std::any_of(pictures.begin(), pictures.end(),
-                                         [&file](const PictureFile& p) { return p.file == file.file; });
-        files.push_back(file.file + (picture ? version : ""));
-    }
+    for (const Asset& file : sources.files)
+        files.push_back(file.file);
     return files;
 }
 

@@ -13,8 +13,8 @@
 namespace site {
 
 // The release: the first 12 hexadecimal digits of the SHA-256 of the page
-// and the style sheet as written without a release (their addresses end in
-// `?v=`), the loader, the manifest, the module, page.js and every picture and
+// as written without a release (its addresses end in `?v=`), the style
+// sheet, the loader, the manifest, the module, page.js and every picture and
 // icon, in that order. Any change to any of them makes another release, and
 // the files written for a release do not go into its own name.
 std::string releaseOf(const Sources& sources, const std::string& page, const std::string& style,

@@ -13,16 +13,18 @@ namespace site {
 
 namespace {
 
-// The site's style sheet, its pictures named by their files with `version`
-// after their addresses. On a visit that no worker answers (the first) the
-// loader marks the page as loading until its load event, and the pictures
-// wait for that: on a slow link the module and page.js, without which no
-// button converts, then have the link to themselves. A later visit, answered
-// from the worker's cache, shows them at once.
-std::string siteStyle(const std::string& version)
+// The site's style sheet, its pictures named by their files. On a visit
+// that no worker answers (the first) the loader marks the page as loading
+// until its load event, and the pictures wait for that: on a slow link the
+// module and page.js, without which no button converts, then have the link
+// to themselves. A later visit, answered from the worker's cache, shows them
+// at once. (The pictures' addresses carry no release: with one, WebKitGTK
+// 2.54's browser ended at times when a second copy of the site was opened
+// offline.)
+std::string siteStyle()
 {
     return styleSheet(Pictures::Later)
-        + pictureSheet([&version](layout::Picture picture) { return std::string(pictureFile(picture).file) + version; },
+        + pictureSheet([](layout::Picture picture) { return std::string(pictureFile(picture).file); },
                        ":root:not(.dmsconv-loading) ")
         + "\n";
 }
@@ -31,9 +33,9 @@ std::string siteStyle(const std::string& version)
 
 void writeSite(const Sources& sources, const std::string& folder)
 {
+    const std::string style = siteStyle();
     const std::string webManifest = manifest(sources.icons);
-    const std::string release = releaseOf(sources, sitePage(sources, ""), siteStyle("?v="), webManifest);
-    const std::string style = siteStyle("?v=" + release);
+    const std::string release = releaseOf(sources, sitePage(sources, ""), style, webManifest);
     const auto write = [&folder](std::string_view name, const std::string& bytes) {
         writeFile(folder + "/" + std::string(name), bytes);
     };

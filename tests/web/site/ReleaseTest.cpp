@@ -22,7 +22,7 @@ TEST(Release, WorkerGetsVersionAndFiles)
     EXPECT_EQ(site::workerFor(withWorker("const v = '@VERSION@';\nconst f = @FILES@;\n"), "0123456789ab"),
               "const v = '1.2.3-0123456789ab';\nconst f = [\"./\", \"index.html\", \"dmsconv.css?v=0123456789ab\", "
               "\"manifest.webmanifest\", \"dmsconv.wasm?v=0123456789ab\", \"page.js?v=0123456789ab\", "
-              "\"camouflage.jpg?v=0123456789ab\", \"icon.svg\"];\n");
+              "\"camouflage.jpg\", \"icon.svg\"];\n");
 }
 
 TEST(Release, WorkerWithoutOrWithTwiceAPlaceFails)

@@ -26,7 +26,8 @@ kbit/s up, and a 360 x 780 screen at device scale 2, where the page and the
 floor take the phone arrangement). Two phases in each profile:
 
  - the first visit: the floor and both forms loaded in turn, with the
-   browser's cache and the service worker bypassed;
+   browser's cache and the service worker bypassed, and the page's storage
+   emptied before each load;
  - the repeat visit, which is how a returning user loads the site every
    day: the site answered by its service worker from its cache, against
    the floor from the browser's HTTP cache, where its files are as fresh
@@ -270,9 +271,14 @@ def start_browser(work: str):
     return driver
 
 
-def load(driver, url: str, convert: bool, settings: dict):
-    """One load of `url`: its figures, or a line saying why there are none."""
+def load(driver, url: str, convert: bool, settings: dict, first_visit: bool = False):
+    """One load of `url`: its figures, or a line saying why there are none.
+    A first visit finds nothing the page kept on an earlier one (the
+    separator it keeps in its storage)."""
     driver.get("about:blank")
+    if first_visit:
+        origin = "/".join(url.split("/")[:3])
+        driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "local_storage"})
     driver.get(url)
     result = driver.execute_async_script(MEASURE, convert)
     if result is None:
@@ -334,7 +340,7 @@ def main() -> int:
                     while True:
                         round_figures = {}
                         for name in order[run % len(order):] + order[:run % len(order)]:
-                            result = load(driver, urls[name], name not in ("the floor", LOCALE_NAME), settings)
+                            result = load(driver, urls[name], name not in ("the floor", LOCALE_NAME), settings, cold)
                             if isinstance(result, str):
                                 print(f"web load: {profile}, {phase}: {result}")
                                 return 2

@@ -29,7 +29,7 @@ std::string iconLinks(const Sources& sources)
 
 std::string singleFile(const Sources& sources)
 {
-    const std::string style = styleSheet(Pictures::Later);
+    const std::string style = styleSheet();
     const std::string pictures =
         pictureSheet([&sources](layout::Picture picture) { return dataUrlOf(sources, pictureFile(picture).file); });
     PageForm form;

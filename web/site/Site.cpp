@@ -23,7 +23,7 @@ namespace {
 // offline.)
 std::string siteStyle()
 {
-    return styleSheet(Pictures::Later)
+    return styleSheet()
         + pictureSheet([](layout::Picture picture) { return std::string(pictureFile(picture).file); },
                        ":root:not(.dmsconv-loading) ")
         + "\n";

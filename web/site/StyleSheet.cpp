@@ -36,12 +36,12 @@ std::string pictureBoxSelector(layout::Picture picture)
     return every && !ids.empty() ? ".picture" : ids;
 }
 
-// A background shorthand's image, unscaled from the top-left corner.
-std::string image(layout::Picture picture, Pictures pictures)
+// A background shorthand with no image yet (pictureSheet's rules give it),
+// to be drawn unscaled from the top-left corner.
+std::string image(layout::Picture picture)
 {
     const PictureFile file = pictureFile(picture);
-    const std::string name = pictures == Pictures::Files ? "url(\"" + std::string(file.file) + "\")" : "none";
-    return name + " no-repeat 0 0 / " + px(file.width) + " " + px(file.height);
+    return "none no-repeat 0 0 / " + px(file.width) + " " + px(file.height);
 }
 
 // Stacking: the line (z-index 0) beneath every control, and the controls in
@@ -124,23 +124,23 @@ std::string phoneArrangement()
 }
 
 // The picture boxes' border, and the pictures they show.
-std::string pictureBoxCss(Pictures pictures)
+std::string pictureBoxCss()
 {
     std::string css = ".picture { border: " + px(layout::kBoxBorderPixels) + " inset rgb(192, 192, 192);";
     std::string own;
     for (const layout::Picture picture : layoutPicturesInOrder()) {
         const std::string selector = pictureBoxSelector(picture);
         if (selector == ".picture")
-            css += " background: " + image(picture, pictures) + ";";
+            css += " background: " + image(picture) + ";";
         else if (!selector.empty())
-            own += selector + " { background: " + image(picture, pictures) + "; }\n";
+            own += selector + " { background: " + image(picture) + "; }\n";
     }
     return css + " }\n" + own;
 }
 
 } // namespace
 
-std::string styleSheet(Pictures pictures)
+std::string styleSheet()
 {
     std::ostringstream css;
     const int width = layout::toPixels(kForm1.clientWidth);
@@ -152,7 +152,7 @@ std::string styleSheet(Pictures pictures)
            "body { background: " << rgb(kForm1.background) << "; }\n"
         << "#Form1 { position: relative; overflow: hidden; margin: 0 auto; width: " << px(width)
         << "; height: " << px(height) << "; background: " << rgb(kForm1.background) << " "
-        << image(kForm1.picture, pictures) << "; }\n"
+        << image(kForm1.picture) << "; }\n"
         << "#Form1 > * { position: absolute; box-sizing: border-box; margin: 0; }\n"
            ".offscreen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
            "white-space: nowrap; }\n"
@@ -160,7 +160,7 @@ std::string styleSheet(Pictures pictures)
         << ".box { border: " << px(layout::kBoxBorderPixels) << " inset rgb(192, 192, 192); padding: 0 "
         << px(layout::kTextMarginPixels) << "; outline-offset: 0; }\n"
         << ".button { padding: 0; white-space: pre; overflow: hidden; }\n"
-        << pictureBoxCss(pictures) << ".picture:focus { outline: none; }\n"
+        << pictureBoxCss() << ".picture:focus { outline: none; }\n"
         // The status line beneath the window, empty (and so of no height)
         // unless the page cannot convert; not part of the window, it keeps
         // a legible size on a phone.

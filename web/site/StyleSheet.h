@@ -14,14 +14,12 @@
 
 namespace site {
 
-// How the style sheet names the pictures: by their files beside the page, or
-// not at all (`none`), when a later sheet gives them (pictureSheet).
-enum class Pictures { Files, Later };
-
-std::string styleSheet(Pictures pictures);
+// The style sheet names no picture (`none` where each goes): the rules of
+// pictureSheet give them, after it.
+std::string styleSheet();
 
 // The rules that give each picture's image as `imageOf` names it, for the
-// style sheet written with Pictures::Later; one line each, in the order of
+// style sheet; one line each, in the order of
 // the pictures' list. `scope`, when not empty, is put before each selector
 // (a condition on an ancestor, ending in a space).
 std::string pictureSheet(const std::function<std::string(layout::Picture)>& imageOf, const std::string& scope = {});

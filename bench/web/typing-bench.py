@@ -18,7 +18,9 @@ end of its text unless the case says otherwise:
  - a digit typed over the whole text selected, which replaces it;
  - Ctrl+V pasting two digits (copied once, by Ctrl+C, into the browser's
    clipboard) into an empty box, and into one one short of its limit;
- - Ctrl+Z undoing a digit that a script inserted just before as an edit;
+ - Ctrl+Z undoing a digit that a script inserted just before as an edit,
+   and Ctrl+Y redoing it once undone;
+ - Ctrl+X cutting the whole text of a box one short of its limit;
  - two digits dragged in from outside the page and dropped on an empty box
    (timed from the drop event, not a key);
  - on a phone's screen (360 x 780, the phone arrangement): a digit into an
@@ -27,8 +29,8 @@ end of its text unless the case says otherwise:
    decimal comma) types as the window's comma and the floor types as it is.
 
 Each press is a key down and up through the DevTools protocol, which reaches
-the page through the browser's input path as a user's does (Ctrl+C, Ctrl+V
-and Ctrl+Z carry the editing command a desktop's key binding gives them);
+the page through the browser's input path as a user's does (Ctrl+C, Ctrl+V,
+Ctrl+X, Ctrl+Y and Ctrl+Z carry the editing command a desktop's key binding gives them);
 the drop is the protocol's drag events, as a drag from another program
 arrives. Frames are not
 held to a display's refresh (devtools.start_chromium). The page and the
@@ -73,14 +75,17 @@ KEYS = {
     "Ctrl+C": {"key": "c", "code": "KeyC", "windowsVirtualKeyCode": 67, "modifiers": 2, "commands": ["copy"]},
     "Ctrl+V": {"key": "v", "code": "KeyV", "windowsVirtualKeyCode": 86, "modifiers": 2, "commands": ["paste"]},
     "Ctrl+Z": {"key": "z", "code": "KeyZ", "windowsVirtualKeyCode": 90, "modifiers": 2, "commands": ["undo"]},
+    "Ctrl+Y": {"key": "y", "code": "KeyY", "windowsVirtualKeyCode": 89, "modifiers": 2, "commands": ["redo"]},
+    "Ctrl+X": {"key": "x", "code": "KeyX", "windowsVirtualKeyCode": 88, "modifiers": 2, "commands": ["cut"]},
 }
 # What the paste and the drop bring.
 CLIPBOARD = "12"
 
 # (name, screen, box, its text before the press (None: one short of its
 # limit), key or "drop", where the caret stands: "end", "start" or "all"
-# (the whole text selected), or "edit": at the end, after a script's
-# insertion of a digit as an edit the user can undo)
+# (the whole text selected), "edit": at the end, after a script's insertion
+# of a digit as an edit the user can undo, or "undone": that edit undone, to
+# be redone)
 CASES = [
     ("a digit into an empty box", None, "a", "", "5", "end"),
     ("a digit into a box one short of its limit", None, "f", None, "5", "end"),
@@ -90,6 +95,8 @@ CASES = [
     ("Ctrl+V into an empty box", None, "a", "", "Ctrl+V", "end"),
     ("Ctrl+V into a box one short of its limit", None, "f", None, "Ctrl+V", "end"),
     ("Ctrl+Z after an edit", None, "f", "1", "Ctrl+Z", "edit"),
+    ("Ctrl+Y after an undone edit", None, "f", "1", "Ctrl+Y", "undone"),
+    ("Ctrl+X with the whole text selected", None, "f", None, "Ctrl+X", "all"),
     ("a drop on an empty box", None, "a", "", "drop", "end"),
     ("phone, a digit into an empty box", PHONE, "a", "", "5", "end"),
     ("phone, Enter", PHONE, "a", "1", "Enter", "end"),
@@ -111,8 +118,10 @@ else if (CARET === 'all')
   box.setSelectionRange(0, end);
 else
   box.setSelectionRange(end, end);
-if (CARET === 'edit')
+if (CARET === 'edit' || CARET === 'undone')
   document.execCommand('insertText', false, '5');
+if (CARET === 'undone')
+  document.execCommand('undo');
 window.__press = new Promise((settle) => {
   window.addEventListener(EVENT, (event) => {
     const start = event.timeStamp;

@@ -12,6 +12,10 @@
 //    text made only of digits, signs, exponent marks and the separator is one
 //    that strtod_l does not read whole, or reads as an overflow or as an
 //    underflow to zero;
+//  - the number reader the WebAssembly build uses (logic::ReadDecimal) reads
+//    every accepted text, put in its form, to the same double, and reads
+//    nothing from a text that strtod_l reads as an overflow or an underflow
+//    to zero;
 //  - an accepted number stops being accepted when the other separator, a
 //    group separator or a blank between digits is put inside it, when a letter
 //    follows it, or when "inf", "nan" or a hexadecimal prefix precedes it;
@@ -23,6 +27,7 @@
 //    double that is written the same.
 
 #include "fuzz/FuzzSupport.h"
+#include "logic/DecimalReader.h"
 #include "logic/Failure.h"
 #include "logic/Numeric.h"
 
@@ -100,6 +105,19 @@ bool onlyDecimalCharacters(std::u16string_view text, char16_t sep)
     return true;
 }
 
+// The C library's form of a number as logic::ReadDecimal takes it: no '+'
+// before the number, the exponent marked 'e'.
+std::string readerForm(std::string text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.erase(0, 1);
+    for (char& ch : text) {
+        if (ch == 'E')
+            ch = 'e';
+    }
+    return text;
+}
+
 struct CReading {
     double value;
     bool whole;      // strtod consumed every character
@@ -137,12 +155,19 @@ std::optional<double> checkReading(std::u16string_view text, char16_t sep)
         FUZZ_REQUIRE(reading.whole && sameBits(reading.value, *parsed),
                      "text " + shown(text) + " gave " + hexBits(*parsed) + ", strtod_l gave " +
                          hexBits(reading.value) + (reading.whole ? "" : " (not read whole)"));
+        const std::optional<double> read = logic::ReadDecimal(readerForm(*c));
+        FUZZ_REQUIRE(read && sameBits(*read, *parsed),
+                     "text " + shown(text) + " gave " + hexBits(*parsed) + ", ReadDecimal gave " +
+                         (read ? hexBits(*read) : std::string("nothing")));
     } else if (!number.empty() && onlyDecimalCharacters(number, sep)) {
         const CReading reading = readWithC(*cText(number, sep));
         FUZZ_REQUIRE(!reading.whole || std::isinf(reading.value) ||
                          (reading.value == 0.0 && reading.outOfRange),
                      "text " + shown(text) + " was rejected, strtod_l reads it as " +
                          hexBits(reading.value));
+        if (reading.whole && (std::isinf(reading.value) || (reading.value == 0.0 && reading.outOfRange)))
+            FUZZ_REQUIRE(!logic::ReadDecimal(readerForm(*cText(number, sep))),
+                         "ReadDecimal read " + shown(text) + ", out of a double's range");
     }
     return parsed;
 }

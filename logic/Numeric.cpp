@@ -15,16 +15,14 @@
 #include <system_error>
 
 // Reading a double: the standard library's std::from_chars where it has one
-// for floating point (libstdc++), else the header-only fast_float, which reads
-// the same grammar to the same nearest double (the WebAssembly build's libc++
-// has floating-point to_chars but no from_chars).
+// for floating point (libstdc++), else the project's own reader, which reads
+// the same grammar to the same nearest double in far less code (the
+// WebAssembly build's libc++ has floating-point to_chars but no from_chars).
 #if defined(__cpp_lib_to_chars)
 #define DMSCONV_STD_FROM_CHARS 1
-#elif __has_include(<fast_float/fast_float.h>)
-#include <fast_float/fast_float.h>
-#define DMSCONV_STD_FROM_CHARS 0
 #else
-#error "no floating-point from_chars: install fast_float (libfast-float-dev)"
+#include "logic/DecimalReader.h"
+#define DMSCONV_STD_FROM_CHARS 0
 #endif
 
 namespace logic {
@@ -99,27 +97,16 @@ std::optional<std::size_t> normalize(std::u16string_view text, char16_t sep, cha
 // rounds to zero.
 std::optional<double> readDouble(const char* first, const char* last)
 {
-    double value = 0.0;
 #if DMSCONV_STD_FROM_CHARS
+    double value = 0.0;
     // result_out_of_range covers overflow and a value that rounds to zero.
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-#else
-    // fast_float has format constants of its own, and (in the versions before
-    // 7) gives infinity or zero without an error for a value out of range.
-    const auto [ptr, ec] = fast_float::from_chars(first, last, value, fast_float::chars_format::general);
-    if (ec == std::errc{} && value == 0.0) {
-        const char* mantissaEnd = first;
-        while (mantissaEnd != last && *mantissaEnd != 'e')
-            ++mantissaEnd;
-        for (const char* p = first; p != mantissaEnd; ++p) {
-            if (*p >= '1' && *p <= '9')
-                return std::nullopt;
-        }
-    }
-#endif
     if (ec != std::errc{} || ptr != last || !std::isfinite(value))
         return std::nullopt;
     return value;
+#else
+    return ReadDecimal(std::string_view(first, static_cast<std::size_t>(last - first)));
+#endif
 }
 
 

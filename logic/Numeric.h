@@ -24,8 +24,8 @@
 // to a finite double, the one nearest to its exact decimal value.
 //
 // Reading and writing never consult the C library's locale (which a GUI
-// toolkit may change): numbers are read with std::from_chars (fast_float's
-// from_chars where the C++ library has no floating-point one, as in the
+// toolkit may change): numbers are read with std::from_chars (ReadDecimal,
+// DecimalReader.h, where the C++ library has no floating-point one, as in the
 // WebAssembly build) and written from their exact decimal expansion, worked
 // out in Numeric.cpp.
 

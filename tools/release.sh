@@ -105,7 +105,7 @@ toolchain=(binutils 'binutils-x86-64-linux-gnu' cmake make 'gcc-[0-9]*' 'g++-[0-
   'libstdc++-[0-9]*-dev' qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools dpkg-dev debhelper
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis
   'clang-[0-9]*' 'lld-[0-9]*' wasi-libc 'libc++-[0-9]*-dev-wasm32' 'libc++abi-[0-9]*-dev-wasm32'
-  'libclang-rt-[0-9]*-dev-wasm32' libfast-float-dev
+  'libclang-rt-[0-9]*-dev-wasm32'
   'python3.[0-9]*' git gzip zip tar)
 buildinfo=dmsconv-$version-$host-$arch.buildinfo
 {

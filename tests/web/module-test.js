@@ -6,8 +6,9 @@
 //    handlers, gives exactly the texts of the file;
 //  - the numeric text services answer exactly as the native build does
 //    (numeric-probe) for every text of that file and of the native numeric
-//    tests' case tables (tests/logic/NumericTest.cpp), under both separators,
-//    in the tests' build of the module (DMSCONV_TEST_WASM), which adds them;
+//    tests' case tables (tests/logic/NumericTest.cpp, DecimalReaderTest.cpp),
+//    under both separators, in the tests' build of the module
+//    (DMSCONV_TEST_WASM), which adds them;
 //  - a failure inside a handler is reported in one line, keeps the writes
 //    made before it, and leaves the module usable;
 //  - the module carried inline as the single file carries it (gzip, in
@@ -63,9 +64,16 @@ function oracleRows() {
   return rows;
 }
 
-// The string literals of the native numeric tests' case tables.
+// The string literals of the native numeric tests' case tables, and of the
+// number reader's (which the module carries in place of std::from_chars).
 function numericTestTexts() {
-  const code = fs.readFileSync(path.join(source, 'tests', 'logic', 'NumericTest.cpp'), 'utf8');
+  const texts = [];
+  for (const file of ['NumericTest.cpp', 'DecimalReaderTest.cpp'])
+    texts.push(...stringLiterals(fs.readFileSync(path.join(source, 'tests', 'logic', file), 'utf8')));
+  return texts;
+}
+
+function stringLiterals(code) {
   const texts = [];
   for (const match of code.matchAll(/u?"((?:[^"\\\n]|\\.)*)"/g))
     texts.push(match[1].replace(/\\u([0-9a-fA-F]{4})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)))

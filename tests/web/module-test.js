@@ -11,6 +11,7 @@
 //    (DMSCONV_TEST_WASM), which adds them;
 //  - a failure inside a handler is reported in one line, keeps the writes
 //    made before it, and leaves the module usable;
+//  - the module's heap does not grow while the same clicks are repeated;
 //  - the module carried inline as the single file carries it (gzip, in
 //    base64) loads through the same call.
 //
@@ -204,6 +205,30 @@ async function main() {
     fields.refuse = null;
     assert.equal(module.click(4), null);
     assert.equal(fields.texts[field('g')], '');
+    fields.texts[field('f')] = '180,2';
+    fields.texts[field('f2')] = '';
+    assert.equal(module.click(1), null);
+    assert.deepEqual(['g', 'h', 'i', 'j', 'f2'].map((name) => fields.texts[field(name)]),
+      ['180', '11', '59', '0,999999999959073', '0']);
+  });
+
+  await test('the heap is used again click after click, for long texts too', async () => {
+    const fields = new Fields();
+    const module = await moduleFor(fields, ',');
+    const memory = () => module.exports.memory.buffer.byteLength;
+    // Short and long texts in turn, as pasted into box a.
+    const texts = ['23', '1'.repeat(1000), '5'.repeat(100000), '', '38,5', 'x'.repeat(30000)];
+    const round = () => {
+      for (const text of texts) {
+        fields.texts[field('a')] = text;
+        assert.equal(module.click(0), null);
+      }
+    };
+    round();
+    const grown = memory();
+    for (let n = 0; n < 100; ++n)
+      round();
+    assert.equal(memory(), grown);
     fields.texts[field('f')] = '180,2';
     fields.texts[field('f2')] = '';
     assert.equal(module.click(1), null);

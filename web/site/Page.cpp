@@ -146,7 +146,7 @@ std::string page(const PageForm& form)
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"theme-color\" content=\"" << rgb(kForm1.background) << "\">\n"
         << "<title>" << caption << "</title>\n"
-        << form.links << form.beforeStyle << form.style << form.afterStyle << "</head>\n<body>\n"
+        << form.links << form.beforeStyle << form.style << "</head>\n<body>\n" << form.bodyStart
         << "<main id=\"Form1\" aria-labelledby=\"Form1-caption\">\n"
         << "<h1 id=\"Form1-caption\" class=\"offscreen\">" << caption << "</h1>\n"
         << "<div id=\"" << html(kLine1.name) << "\" aria-hidden=\"true\"></div>\n";

@@ -17,8 +17,8 @@ struct PageForm {
     std::string links;       // the icons' and the manifest's links
     std::string beforeStyle; // the loader, inline before the style sheet
     std::string style;       // the style sheet, linked or inline
-    std::string afterStyle;  // the module's preload and the scripts
-    std::string afterMain;   // the single file's module, wiring and pictures
+    std::string bodyStart;   // first in the body: the site's module preload
+    std::string afterMain;   // page.js; the single file's module, wiring and pictures
 };
 
 std::string page(const PageForm& form);

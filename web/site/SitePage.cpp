@@ -25,8 +25,12 @@ std::string links(const Sources& sources)
     return out + "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
 }
 
-// The module is fetched beside the style sheet and the scripts, not only
-// once page.js asks for it.
+// The module is fetched while the page loads, not only once page.js asks for
+// it. Its preload opens the body: a resource named there is asked for after
+// those of the head, so on a slow link the style sheet, which the first
+// paint waits for, does not share the link with the module's larger
+// download; and it is still asked for long before the page has been read
+// (page.js, last in the page, likewise).
 std::string preload(const std::string& version)
 {
     return "<link rel=\"preload\" href=\"dmsconv.wasm" + version
@@ -53,7 +57,8 @@ std::string sitePage(const Sources& sources, const std::string& release)
     form.links = links(sources);
     form.beforeStyle = "<script>" + sources.loader + "</script>\n";
     form.style = styleLink(version);
-    form.afterStyle = preload(version) + wiringScript(version);
+    form.bodyStart = preload(version);
+    form.afterMain = wiringScript(version);
     return page(form);
 }
 

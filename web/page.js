@@ -248,6 +248,10 @@
   }
 
   async function start() {
+    // The module is asked for first: it downloads and compiles while the
+    // boxes and buttons are wired and the spoken texts put in.
+    const loading = typeof WebAssembly === 'object'
+      ? Dmsconv.load(moduleSource(), fields, Dmsconv.decimalSeparator(languages)) : null;
     for (const box of boxes) {
       remember(box);
       box.addEventListener('beforeinput', onBeforeInput);
@@ -258,13 +262,14 @@
     }
     for (const button of document.querySelectorAll('button[data-handler]'))
       button.addEventListener('click', onClick);
-    if (typeof WebAssembly !== 'object') {
+    applySpokenTexts();
+    if (!loading) {
       // Switched off (iOS Lockdown Mode, a policy): the boxes keep the
       // limits the page gives them, and the line says why nothing converts.
       showStatus('unsupported');
       return;
     }
-    module = await Dmsconv.load(moduleSource(), fields, Dmsconv.decimalSeparator(languages));
+    module = await loading;
     // The rule counts characters from here on; the page's own limits count
     // UTF-16 units, and stood in for it until now.
     for (const box of boxes)
@@ -275,7 +280,6 @@
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn('dmsconv: offline use unavailable:', error.message));
   }
 
-  applySpokenTexts();
   start().catch((error) => {
     module = null;
     showStatus('failed');

@@ -31,8 +31,9 @@ floor take the phone arrangement). Two phases in each profile:
  - the repeat visit, which is how a returning user loads the site every
    day: the site answered by its service worker from its cache, against
    the floor from the browser's HTTP cache, where its files are as fresh
-   (the floor from an origin of its own, which the site's worker does not
-   answer); each visited once before the rounds.
+   (the floor and the floor with the module from an origin of their own,
+   which the site's worker does not answer); each visited once before the
+   rounds.
 
 The order of the pages turns every round; one round warms the browser up
 and is not counted. Each figure is paired with the floor's first paint of
@@ -42,13 +43,20 @@ a verdict is UNDECIDED, for at most DMSCONV_WEB_LOAD_BOUND seconds (150 by
 default). The bytes each first load transferred (on the wire, and decoded)
 are printed beside the floor's.
 
-On the first visit one more page stands beside the floor, with no goal:
-the floor with the one thing more that any page writing numbers in the
-visitor's locale must do, asking the browser for the locale's decimal
-separator (Intl.NumberFormat, whose first use loads the browser's number
-data), in a task of its own from the head as the site's loader asks it. Its
-first paint shows how much of the site's first-visit figures that alone
-costs.
+Two more pages stand beside the floor, with no goal, each the floor with
+one thing more that the design demands, done by the browser alone:
+
+ - on the first visit, the floor asking the browser for the locale's
+   decimal separator (Intl.NumberFormat, whose first use loads the
+   browser's number data), in a task of its own from the head as the site's
+   loader asks it: its first paint shows how much of the site's figures
+   that alone costs;
+ - in both phases, the floor fetching, compiling and instantiating the
+   module (WebAssembly.instantiateStreaming, asked for where the site's
+   page asks for it, with imports that do nothing): the later of its first
+   paint and the module's instance is the soonest any page that converts
+   with this module could take a click, to set beside the site's first
+   click.
 
 Pages named after RUNS (files in SITE_DIRECTORY) are measured beside the
 others on the first visit, for trying a change side by side; they have no
@@ -93,6 +101,12 @@ FORMS = {"the site": "index.html", "the single file": "dmsconv.html"}
 FLOOR = "floor.html"
 FLOOR_LOCALE = "floor-locale.html"
 LOCALE_NAME = "the floor with the locale's separator"
+FLOOR_MODULE = "floor-module.html"
+MODULE_NAME = "the floor with the module"
+MODULE_PROBE = ("WebAssembly.instantiateStreaming(fetch('{url}'), {{dmsconv: {{field_read: () => 0, "
+                "field_write: () => 1}}}}).then(() => {{ document.documentElement.dataset.ready = 'true'; }});")
+# The floors with one thing more: (what is measured, as in ratio_pairs).
+EXTRA_FLOORS = {LOCALE_NAME: "first paint", MODULE_NAME: "module ready"}
 LOCALE_PROBE = ("setTimeout(() => new Intl.NumberFormat(navigator.languages, {numberingSystem: 'latn'})"
                 ".formatToParts(0.5));")
 # Each profile and phase takes rounds while a verdict is UNDECIDED, for at
@@ -138,6 +152,7 @@ new MutationObserver((changes, observer) => {
 MEASURE = """
 const done = arguments[arguments.length - 1];
 const convert = arguments[0];
+const ready = arguments[1];
 const paint = () => (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime;
 const navigation = () => performance.getEntriesByType('navigation')[0];
 const last = () => Math.max(...[navigation(), ...performance.getEntriesByType('resource')].map((e) => e.responseEnd));
@@ -151,7 +166,10 @@ const bytes = () => {
   return sum;
 };
 const finish = () => {
-  if (!convert) { done({paint: paint(), bytes: bytes(), last: last()}); return; }
+  if (!convert) {
+    done({paint: paint(), ready: Math.max(paint(), window.__readyAt || 0), bytes: bytes(), last: last()});
+    return;
+  }
   const boxes = {a: '23', b: '30', c: '15', d: '0', a2: '38', b2: '0', c2: '0', d2: '0'};
   for (const [id, text] of Object.entries(boxes)) document.getElementById(id).value = text;
   const start = performance.now();
@@ -160,7 +178,7 @@ const finish = () => {
   if (document.getElementById('e').value === '') { done(null); return; }
   done({paint: paint(), click: Math.max(paint(), window.__readyAt) + click, bytes: bytes(), last: last()});
 };
-const wait = () => (paint() !== undefined && (!convert || window.__readyAt !== undefined)
+const wait = () => (paint() !== undefined && (!(convert || ready) || window.__readyAt !== undefined)
                     && navigation().loadEventEnd > 0) ? finish() : setTimeout(wait, 5);
 wait();
 """
@@ -168,24 +186,34 @@ wait();
 
 def write_floor(root: str) -> None:
     """The floor: index.html without its script elements and the module's
-    preload, nothing else changed."""
+    preload, nothing else changed; and the floors with one thing more."""
     with open(os.path.join(root, "index.html"), encoding="utf-8") as f:
         page = f.read()
-    floor, scripts = re.subn(r"<script\b[^>]*>.*?</script>\n?", "", page, flags=re.S)
-    floor, preloads = re.subn(r'<link rel="preload"[^>]*href="dmsconv\.wasm[?"][^>]*>\n?', "", floor)
+    scriptless, scripts = re.subn(r"<script\b[^>]*>.*?</script>\n?", "", page, flags=re.S)
+    preload = r'<link rel="preload"[^>]*href="(dmsconv\.wasm[?"][^"]*)"[^>]*>\n?'
+    module = re.search(preload, scriptless)
+    floor, preloads = re.subn(preload, "", scriptless)
     if scripts == 0 or preloads != 1:
         raise RuntimeError(f"the floor: found {scripts} scripts and {preloads} preloads of the module in index.html")
     with open(os.path.join(root, FLOOR), "w", encoding="utf-8") as f:
         f.write(floor)
-    # The same with the locale's question, before the style sheet, allowed
-    # by its hash in the page's policy.
-    digest = base64.b64encode(hashlib.sha256(LOCALE_PROBE.encode("utf-8")).digest()).decode("ascii")
-    local, policies = re.subn(r"script-src 'self'", f"script-src 'self' 'sha256-{digest}'", floor)
-    local, sheets = re.subn(r'(<link rel="stylesheet")', f"<script>{LOCALE_PROBE}</script>\n\\1", local)
-    if policies != 1 or sheets != 1:
-        raise RuntimeError(f"the floor with the locale: found {policies} policies and {sheets} style sheets")
+    # The same with the locale's question before the style sheet, and with
+    # the module asked for in the preload's place; each allowed by its hash
+    # in the page's policy.
     with open(os.path.join(root, FLOOR_LOCALE), "w", encoding="utf-8") as f:
-        f.write(local)
+        f.write(with_script(floor, LOCALE_PROBE, '<link rel="stylesheet"'))
+    with open(os.path.join(root, FLOOR_MODULE), "w", encoding="utf-8") as f:
+        f.write(with_script(scriptless, MODULE_PROBE.format(url=module.group(1)), module.group(0), replace=True))
+
+
+def with_script(page: str, script: str, marker: str, replace: bool = False) -> str:
+    """`page` with `script` inline before `marker`, or in its place."""
+    digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii")
+    out, policies = re.subn(r"script-src 'self'", f"script-src 'self' 'sha256-{digest}'", page)
+    element = f"<script>{script}</script>\n"
+    if policies != 1 or out.count(marker) != 1:
+        raise RuntimeError(f"the floor: found {policies} policies and {out.count(marker)} of {marker!r}")
+    return out.replace(marker, element if replace else element + marker)
 
 
 def make_server(root: str) -> http.server.ThreadingHTTPServer:
@@ -245,7 +273,7 @@ def apply_profile(driver, profile: dict) -> None:
 
 def ratio_pairs(pairs, what: str):
     """(the page's figure, the floor's first paint) for each round."""
-    key = "paint" if what == "first paint" else "click"
+    key = {"first paint": "paint", "module ready": "ready"}.get(what, "click")
     return [(page[key], floor["paint"]) for page, floor in pairs]
 
 
@@ -271,16 +299,17 @@ def start_browser(work: str):
     return driver
 
 
-def load(driver, url: str, convert: bool, settings: dict, first_visit: bool = False):
+def load(driver, url: str, convert: bool, settings: dict, first_visit: bool = False, ready: bool = False):
     """One load of `url`: its figures, or a line saying why there are none.
-    A first visit finds nothing the page kept on an earlier one (the
+    A page that converts is clicked once ready; with `ready`, a page that
+    does not is waited for until it marks itself ready. A first visit finds nothing the page kept on an earlier one (the
     separator it keeps in its storage)."""
     driver.get("about:blank")
     if first_visit:
         origin = "/".join(url.split("/")[:3])
         driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "local_storage"})
     driver.get(url)
-    result = driver.execute_async_script(MEASURE, convert)
+    result = driver.execute_async_script(MEASURE, convert, ready)
     if result is None:
         return f"{url}: the click did not convert"
     # A throttled link cannot have delivered the bytes sooner than its throughput allows.
@@ -316,9 +345,10 @@ def main() -> int:
             for profile, settings in PROFILES.items():
                 for phase in PHASES:
                     cold = phase == "first visit"
-                    pages = ({"the floor": FLOOR, LOCALE_NAME: FLOOR_LOCALE, **FORMS, **extra} if cold
-                             else {"the floor": FLOOR, "the site": "index.html"})
-                    urls = {name: (base if cold or name != "the floor" else floor_base) + page
+                    pages = ({"the floor": FLOOR, LOCALE_NAME: FLOOR_LOCALE, MODULE_NAME: FLOOR_MODULE,
+                              **FORMS, **extra} if cold
+                             else {"the floor": FLOOR, MODULE_NAME: FLOOR_MODULE, "the site": "index.html"})
+                    urls = {name: (base if cold or name not in ("the floor", MODULE_NAME) else floor_base) + page
                             for name, page in pages.items()}
                     apply_profile(driver, PROFILES["desktop"])
                     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cold})
@@ -330,6 +360,7 @@ def main() -> int:
                         driver.execute_async_script(
                             "navigator.serviceWorker.ready.then(() => arguments[0]());")
                         driver.get(urls["the floor"])
+                        driver.get(urls[MODULE_NAME])
                     apply_profile(driver, settings)
                     phase_started = time.monotonic()
                     order = list(pages)
@@ -340,7 +371,8 @@ def main() -> int:
                     while True:
                         round_figures = {}
                         for name in order[run % len(order):] + order[:run % len(order)]:
-                            result = load(driver, urls[name], name not in ("the floor", LOCALE_NAME), settings, cold)
+                            result = load(driver, urls[name], name not in ("the floor", *EXTRA_FLOORS), settings, cold,
+                                          name == MODULE_NAME)
                             if isinstance(result, str):
                                 print(f"web load: {profile}, {phase}: {result}")
                                 return 2
@@ -379,7 +411,7 @@ def main() -> int:
                   f"(median of {len(pairs[(profile, phase, names[0])])})")
             for name in names:
                 goals = GOALS.get((profile, phase, name))
-                for index, what in enumerate(WHATS[:1] if name == LOCALE_NAME else WHATS):
+                for index, what in enumerate((EXTRA_FLOORS[name],) if name in EXTRA_FLOORS else WHATS):
                     these = ratio_pairs(pairs[(profile, phase, name)], what)
                     value = statistics.median(p for p, _ in these)
                     line = f"web load, {profile}, {phase}, {name}, {what}: {value:.1f} ms"

@@ -244,7 +244,8 @@
     if (inline)
       return inline.textContent;
     const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
-    return fetch(preload ? preload.href : 'dmsconv.wasm');
+    const url = preload ? preload.href : 'dmsconv.wasm';
+    return Dmsconv.compiledEarly(url) || fetch(url);
   }
 
   async function start() {

@@ -241,23 +241,28 @@
   }
 
   // On a visit the worker answers, the module comes at once from its cache,
-  // and is compiled from the loader's first task on, while the page is read
-  // and shown, so that it is ready when page.js asks for it. It is asked for
-  // at the address of the page's preload, which by then is on its way and so
-  // is taken up, not fetched twice. (A first visit leaves the module to the
-  // preload alone, in the page's body: on a slow link the style sheet, which
-  // the first paint waits for, then does not share the link with it.)
+  // and is compiled as soon as the page's preload of it has been read, while
+  // the rest of the page is read and shown, so that it is ready when page.js
+  // asks for it. It is asked for at the preload's address, so that the
+  // preload's request is taken up, not made twice. (A first visit leaves the
+  // module to the preload alone, in the page's body: on a slow link the
+  // style sheet, which the first paint waits for, then does not share the
+  // link with it.)
   let early = null; // { url, module } once started; false once page.js has asked
-  if (typeof document === 'object' && typeof WebAssembly === 'object' && WebAssembly.compileStreaming
-      && answeredByWorker()) {
-    setTimeout(() => {
+  if (typeof document === 'object' && typeof MutationObserver === 'function' && typeof WebAssembly === 'object'
+      && WebAssembly.compileStreaming && answeredByWorker()) {
+    const compileOnceRead = (changes, observer) => {
       const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
-      if (early !== null || !preload)
+      if (early === null && !preload)
+        return;
+      observer.disconnect();
+      if (early !== null)
         return;
       early = { url: preload.href, module: WebAssembly.compileStreaming(fetch(preload.href)) };
       // Not yet anybody's: page.js may never ask (it failed to load).
       early.module.catch(() => {});
-    });
+    };
+    new MutationObserver(compileOnceRead).observe(document, { childList: true, subtree: true });
   }
 
   // The module at `url` compiled from the loader: a promise of the

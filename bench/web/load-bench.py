@@ -52,8 +52,8 @@ one thing more that the design demands, done by the browser alone:
    loader asks it: its first paint shows how much of the site's figures
    that alone costs;
  - in both phases, the floor fetching, compiling and instantiating the
-   module (WebAssembly.instantiateStreaming, asked for where the site's
-   page asks for it, with imports that do nothing): the later of its first
+   module (the site's preload, and WebAssembly.instantiateStreaming from
+   the end of the body, with imports that do nothing): the later of its first
    paint and the module's instance is the soonest any page that converts
    with this module could take a click, to set beside the site's first
    click.
@@ -197,23 +197,25 @@ def write_floor(root: str) -> None:
         raise RuntimeError(f"the floor: found {scripts} scripts and {preloads} preloads of the module in index.html")
     with open(os.path.join(root, FLOOR), "w", encoding="utf-8") as f:
         f.write(floor)
-    # The same with the locale's question before the style sheet, and with
-    # the module asked for in the preload's place; each allowed by its hash
-    # in the page's policy.
+    # The same with the locale's question before the style sheet; and with
+    # the module's preload where the site's page has it and the module
+    # instantiated from the end of the body (a script there runs once the
+    # style sheet has come, as page.js does); each allowed by its hash in the
+    # page's policy.
     with open(os.path.join(root, FLOOR_LOCALE), "w", encoding="utf-8") as f:
         f.write(with_script(floor, LOCALE_PROBE, '<link rel="stylesheet"'))
     with open(os.path.join(root, FLOOR_MODULE), "w", encoding="utf-8") as f:
-        f.write(with_script(scriptless, MODULE_PROBE.format(url=module.group(1)), module.group(0), replace=True))
+        f.write(with_script(scriptless, MODULE_PROBE.format(url=module.group(1)), "</body>"))
 
 
-def with_script(page: str, script: str, marker: str, replace: bool = False) -> str:
-    """`page` with `script` inline before `marker`, or in its place."""
+def with_script(page: str, script: str, marker: str) -> str:
+    """`page` with `script` inline before `marker`."""
     digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii")
     out, policies = re.subn(r"script-src 'self'", f"script-src 'self' 'sha256-{digest}'", page)
     element = f"<script>{script}</script>\n"
     if policies != 1 or out.count(marker) != 1:
         raise RuntimeError(f"the floor: found {policies} policies and {out.count(marker)} of {marker!r}")
-    return out.replace(marker, element if replace else element + marker)
+    return out.replace(marker, element + marker)
 
 
 def make_server(root: str) -> http.server.ThreadingHTTPServer:

@@ -118,9 +118,8 @@
   // Instantiates the module, with its texts in `fields` and numbers read and
   // written with `separator`. `source` is the module's bytes; a Response (or
   // a promise of one) that delivers them as application/wasm, compiled while
-  // it streams in; the module already compiled (a WebAssembly.Module, or a
-  // promise of one: compiledEarly); or the module carried inline as text,
-  // gzip-compressed in base64, unpacked as it is compiled.
+  // it streams in; or the module carried inline as text, gzip-compressed in
+  // base64, unpacked as it is compiled.
   async function load(source, fields, separator) {
     let module = null;
     const imports = {
@@ -142,11 +141,9 @@
       },
     };
     const bytes = typeof source === 'string' ? unpacked(source) : await source;
-    const instance = bytes instanceof WebAssembly.Module
-      ? await WebAssembly.instantiate(bytes, imports)
-      : (typeof Response !== 'undefined' && bytes instanceof Response
-        ? await WebAssembly.instantiateStreaming(bytes, imports)
-        : await WebAssembly.instantiate(bytes, imports)).instance;
+    const { instance } = typeof Response !== 'undefined' && bytes instanceof Response
+      ? await WebAssembly.instantiateStreaming(bytes, imports)
+      : await WebAssembly.instantiate(bytes, imports);
     module = new Module(instance);
     instance.exports._initialize();
     module.separator = String.fromCharCode(instance.exports.dmsconv_start(separator.charCodeAt(0)));
@@ -240,40 +237,6 @@
     addEventListener('load', () => page.classList.remove('dmsconv-loading'), { once: true });
   }
 
-  // On a visit the worker answers, the module comes at once from its cache,
-  // and is compiled as soon as the page's preload of it has been read, while
-  // the rest of the page is read and shown, so that it is ready when page.js
-  // asks for it. It is asked for at the preload's address, so that the
-  // preload's request is taken up, not made twice. (A first visit leaves the
-  // module to the preload alone, in the page's body: on a slow link the
-  // style sheet, which the first paint waits for, then does not share the
-  // link with it.)
-  let early = null; // { url, module } once started; false once page.js has asked
-  if (typeof document === 'object' && typeof MutationObserver === 'function' && typeof WebAssembly === 'object'
-      && WebAssembly.compileStreaming && answeredByWorker()) {
-    const compileOnceRead = (changes, observer) => {
-      const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
-      if (early === null && !preload)
-        return;
-      observer.disconnect();
-      if (early !== null)
-        return;
-      early = { url: preload.href, module: WebAssembly.compileStreaming(fetch(preload.href)) };
-      // Not yet anybody's: page.js may never ask (it failed to load).
-      early.module.catch(() => {});
-    };
-    new MutationObserver(compileOnceRead).observe(document, { childList: true, subtree: true });
-  }
-
-  // The module at `url` compiled from the loader: a promise of the
-  // WebAssembly.Module for load(), or null when it was not started there.
-  // Asked once, by page.js.
-  function compiledEarly(url) {
-    const started = early;
-    early = false;
-    return started && started.url === url ? started.module : null;
-  }
-
   function answeredByWorker() {
     try {
       return Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
@@ -282,7 +245,7 @@
     }
   }
 
-  const api = { load, decimalSeparator, browserLanguages, compiledEarly };
+  const api = { load, decimalSeparator, browserLanguages };
   if (typeof module === 'object' && module.exports)
     module.exports = api;
   else

@@ -244,8 +244,7 @@
     if (inline)
       return inline.textContent;
     const preload = document.querySelector('link[rel="preload"][href^="dmsconv.wasm"]');
-    const url = preload ? preload.href : 'dmsconv.wasm';
-    return Dmsconv.compiledEarly(url) || fetch(url);
+    return fetch(preload ? preload.href : 'dmsconv.wasm');
   }
 
   async function start() {

@@ -13,8 +13,7 @@
 //    made before it, and leaves the module usable;
 //  - the module's heap does not grow while the same clicks are repeated;
 //  - the module carried inline as the single file carries it (gzip, in
-//    base64), and the module compiled beforehand, load through the same
-//    call.
+//    base64) loads through the same call.
 //
 //   node module-test.js DMSCONV_WASM DMSCONV_TEST_WASM NUMERIC_PROBE SOURCE_DIRECTORY
 'use strict';
@@ -264,16 +263,6 @@ async function main() {
     fields.texts[field('f')] = '0,5';
     assert.equal(module.click(1), null);
     assert.deepEqual(['g', 'h'].map((name) => fields.texts[field(name)]), ['0', '30']);
-  });
-
-  await test('the module compiled beforehand, as a returning visit compiles it early', async () => {
-    const fields = new Fields();
-    const module = await Dmsconv.load(WebAssembly.compile(fs.readFileSync(wasmPath)), fields, ',');
-    fields.texts[field('f')] = '0,5';
-    assert.equal(module.click(1), null);
-    assert.deepEqual(['g', 'h'].map((name) => fields.texts[field(name)]), ['0', '30']);
-    // Outside a page nothing is compiled early.
-    assert.equal(Dmsconv.compiledEarly('dmsconv.wasm'), null);
   });
 
   await test('the separator from any language list, and the one the window uses', async () => {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logic/DecimalReader.h"
 
+#include "logic/Natural.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace logic {
 
@@ -30,119 +31,14 @@ constexpr std::int64_t kKeptDigits = 780;
 // length of exponent digits overflows the sum.
 constexpr std::int64_t kExponentBound = 1'000'000'000;
 
-// A nonnegative integer of any size: 32-bit limbs, least significant first,
-// with no zero limb at the top (zero has none).
-class BigInteger {
-public:
-    explicit BigInteger(std::uint32_t value)
-    {
-        if (value != 0)
-            limbs_.push_back(value);
-    }
-
-    // *this = *this * factor + addend.
-    void multiplyAdd(std::uint32_t factor, std::uint32_t addend)
-    {
-        std::uint64_t carry = addend;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0)
-            limbs_.push_back(static_cast<std::uint32_t>(carry));
-    }
-
-    void multiplyByPowerOfTen(std::int64_t exponent)
-    {
-        for (; exponent >= 9; exponent -= 9)
-            multiplyAdd(1'000'000'000u, 0);
-        std::uint32_t rest = 1;
-        for (; exponent > 0; --exponent)
-            rest *= 10;
-        multiplyAdd(rest, 0);
-    }
-
-    void shiftLeft(std::int64_t bits)
-    {
-        if (limbs_.empty() || bits <= 0)
-            return;
-        const auto whole = static_cast<std::size_t>(bits / 32);
-        const auto part = static_cast<unsigned>(bits % 32);
-        if (part != 0) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t& limb : limbs_) {
-                const std::uint32_t next = limb >> (32 - part);
-                limb = (limb << part) | carry;
-                carry = next;
-            }
-            if (carry != 0)
-                limbs_.push_back(carry);
-        }
-        limbs_.insert(limbs_.begin(), whole, 0);
-    }
-
-    void halve()
-    {
-        for (std::size_t i = 0; i < limbs_.size(); ++i)
-            limbs_[i] = (limbs_[i] >> 1) | (i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0);
-        trim();
-    }
-
-    // *this -= other, which is not larger.
-    void subtract(const BigInteger& other)
-    {
-        std::uint64_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint64_t taken = (i < other.limbs_.size() ? other.limbs_[i] : 0) + borrow;
-            borrow = limbs_[i] < taken ? 1 : 0;
-            limbs_[i] = static_cast<std::uint32_t>((std::uint64_t{limbs_[i]} | (borrow << 32)) - taken);
-        }
-        trim();
-    }
-
-    std::int64_t bitLength() const
-    {
-        if (limbs_.empty())
-            return 0;
-        std::uint32_t top = limbs_.back();
-        std::int64_t bits = 32 * static_cast<std::int64_t>(limbs_.size() - 1);
-        for (; top != 0; top >>= 1)
-            ++bits;
-        return bits;
-    }
-
-    bool isZero() const { return limbs_.empty(); }
-
-    friend int compare(const BigInteger& x, const BigInteger& y)
-    {
-        if (x.limbs_.size() != y.limbs_.size())
-            return x.limbs_.size() < y.limbs_.size() ? -1 : 1;
-        for (std::size_t i = x.limbs_.size(); i-- > 0;) {
-            if (x.limbs_[i] != y.limbs_[i])
-                return x.limbs_[i] < y.limbs_[i] ? -1 : 1;
-        }
-        return 0;
-    }
-
-private:
-    void trim()
-    {
-        while (!limbs_.empty() && limbs_.back() == 0)
-            limbs_.pop_back();
-    }
-
-    std::vector<std::uint32_t> limbs_;
-};
-
 constexpr bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The mantissa's significant digits, from its first nonzero digit on, as one
 // integer: `count` of them, or the first kKeptDigits and a 1 after them when
 // there are more. The point between them is skipped.
-BigInteger significantDigits(std::string_view mantissa, std::int64_t count)
+Natural significantDigits(std::string_view mantissa, std::int64_t count)
 {
-    BigInteger digits(0);
+    Natural digits(0);
     std::size_t pos = 0;
     while (mantissa[pos] == '0' || mantissa[pos] == '.')
         ++pos;
@@ -171,9 +67,9 @@ BigInteger significantDigits(std::string_view mantissa, std::int64_t count)
 // the largest double. Exact: the value is the fraction numerator/denominator
 // of two integers, and the 53 bits of the answer and the rounding come from
 // long division.
-std::optional<double> roundExactly(BigInteger numerator, std::int64_t exponent)
+std::optional<double> roundExactly(Natural numerator, std::int64_t exponent)
 {
-    BigInteger denominator(1);
+    Natural denominator(1);
     if (exponent >= 0)
         numerator.multiplyByPowerOfTen(exponent);
     else
@@ -190,7 +86,7 @@ std::optional<double> roundExactly(BigInteger numerator, std::int64_t exponent)
             denominator.shiftLeft(-by);
     };
     scale(shift);
-    BigInteger bound = denominator;
+    Natural bound = denominator;
     bound.shiftLeft(52);
     if (compare(numerator, bound) < 0) {
         scale(1);
@@ -204,7 +100,7 @@ std::optional<double> roundExactly(BigInteger numerator, std::int64_t exponent)
     }
 
     std::uint64_t quotient = 0;
-    BigInteger step = denominator;
+    Natural step = denominator;
     step.shiftLeft(52);
     for (int bit = 52; bit >= 0; --bit) {
         if (compare(numerator, step) >= 0) {

@@ -2,6 +2,7 @@
 #include "logic/Numeric.h"
 
 #include "logic/Failure.h"
+#include "logic/Natural.h"
 
 #include <algorithm>
 #include <array>
@@ -128,88 +129,6 @@ std::optional<double> readDouble(const char* first, const char* last)
 
 constexpr int kDigits = 15;
 
-// A natural number of up to kLimbs 32-bit limbs, least significant first.
-// The largest it holds is a fraction's numerator times 10^9, below
-// 2^1074 × 10^9 < 2^1104 (the whole part of a double is below 2^1024).
-class Natural {
-public:
-    explicit Natural(std::uint64_t value)
-    {
-        for (; value != 0; value >>= 32)
-            limbs_[size_++] = static_cast<std::uint32_t>(value);
-    }
-
-    void multiply(std::uint32_t factor)
-    {
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < size_; ++i) {
-            const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-            limbs_[i] = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0)
-            limbs_[size_++] = static_cast<std::uint32_t>(carry);
-    }
-
-    void shiftLeft(int bits)
-    {
-        const auto words = static_cast<std::size_t>(bits / 32);
-        if (words > 0 && size_ > 0) {
-            for (std::size_t i = size_; i-- > 0;)
-                limbs_[i + words] = limbs_[i];
-            std::fill_n(limbs_.begin(), words, 0u);
-            size_ += words;
-        }
-        multiply(std::uint32_t{1} << (bits % 32));
-    }
-
-    // Divides in place and returns the remainder.
-    std::uint32_t divide(std::uint32_t divisor)
-    {
-        std::uint64_t remainder = 0;
-        for (std::size_t i = size_; i-- > 0;) {
-            const std::uint64_t current = (remainder << 32) | limbs_[i];
-            const std::uint64_t quotient = current / divisor;
-            limbs_[i] = static_cast<std::uint32_t>(quotient);
-            remainder = current - quotient * divisor;
-        }
-        trim();
-        return static_cast<std::uint32_t>(remainder);
-    }
-
-    // Keeps the number modulo 2^bits and returns the part above, which must
-    // be below 2^32.
-    std::uint32_t takeAbove(int bits)
-    {
-        const auto word = static_cast<std::size_t>(bits / 32);
-        const int shift = bits % 32;
-        const std::uint64_t low = word < size_ ? limbs_[word] : 0;
-        const std::uint64_t high = word + 1 < size_ ? limbs_[word + 1] : 0;
-        const auto above = static_cast<std::uint32_t>(((high << 32) | low) >> shift);
-        if (word < size_) {
-            limbs_[word] &= (std::uint32_t{1} << shift) - 1;
-            size_ = word + 1;
-            trim();
-        }
-        return above;
-    }
-
-    bool isZero() const { return size_ == 0; }
-
-private:
-    void trim()
-    {
-        while (size_ > 0 && limbs_[size_ - 1] == 0)
-            --size_;
-    }
-
-    static constexpr std::size_t kLimbs = 36;
-    // Only the first size_ limbs are ever read; the rest is not filled in
-    // advance, as a typical number uses a few of them.
-    std::array<std::uint32_t, kLimbs> limbs_;
-    std::size_t size_ = 0;
-};
-
 // The first significant digits of a positive value's decimal expansion, one
 // more than are written and one to round with, the decimal exponent of the
 // first, and whether any digit after them is not zero.
@@ -310,7 +229,7 @@ int roundedDigits(double value, std::array<char, kDigits>& digits)
         // The fraction mantissa / 2^fractionBits, nine digits at a time.
         Natural fraction(mantissa);
         for (int position = -1; !fraction.isZero() && !leading.full(); position -= 9) {
-            fraction.multiply(1000000000);
+            fraction.multiplyAdd(1000000000, 0);
             std::uint32_t chunk = fraction.takeAbove(fractionBits);
             std::array<char, 9> nine;
             for (int i = 8; i >= 0; --i, chunk /= 10)

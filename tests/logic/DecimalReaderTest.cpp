@@ -220,6 +220,21 @@ TEST(DecimalReader, DigitsPastTheKeptOnesStillDecideAHalfwayPoint)
     EXPECT_TRUE(same(ReadDecimal("0." + zeros + "1e1501"), 1.0));
 }
 
+// The longest kept mantissa at either end of the range makes the largest
+// numbers the reader works with: they still fit, and read right.
+TEST(DecimalReader, LongMantissasAtTheEndsOfTheRange)
+{
+    const std::string nines(1500, '9');
+    // Just under 10^-323: two least subnormals (10^-323 is 2.02 of them).
+    EXPECT_TRUE(same(ReadDecimal("0." + std::string(323, '0') + nines), 2 * kLeastSubnormal));
+    EXPECT_TRUE(same(ReadDecimal("0." + nines + "e-323"), 2 * kLeastSubnormal));
+    // Just under 10^-324, under half the least subnormal: zero, not a number.
+    EXPECT_TRUE(same(ReadDecimal("0." + nines + "e-324"), std::nullopt));
+    // Just under 10^308, and just under 10^309, beyond the largest double.
+    EXPECT_TRUE(same(ReadDecimal(nines + "e-1192"), 1e308));
+    EXPECT_TRUE(same(ReadDecimal(nines + "e-1191"), std::nullopt));
+}
+
 #if defined(__cpp_lib_to_chars)
 // Texts of every shape, against the C++ library's reader.
 TEST(DecimalReader, AgreesWithTheStandardReaderOnRandomTexts)

@@ -409,23 +409,24 @@ def test_c_locale(page, site: Site, sep: str):
 def test_no_webassembly(page, site: Site, sep: str, greek: bool):
     # Where WebAssembly is switched off (iOS Lockdown Mode, a policy): one
     # line in the page says so, in the language of the spoken texts, and the
-    # boxes keep their limits.
+    # boxes keep their limits. The site and the single file alike.
     try:
-        page.open(site.variant_url(no_webassembly=True), ready=False)
-        page.wait("document.getElementById('dmsconv-status').textContent !== ''")
-        status = page.js("const line = document.getElementById('dmsconv-status');"
-                         "return [line.getAttribute('role'), line.lang, line.textContent,"
-                         " line.getBoundingClientRect().height > 0];")
-        expect(status[:2], ["status", "el" if greek else "en"], "the status line's role and language")
-        expect("WebAssembly" in status[2], True, f"the status line names the cause: {status[2]!r}")
-        expect(status[3], True, "the status line is seen")
-        page.type("a", "12345")
-        page.type("b", "123")
-        expect(page.values(["a", "b"]), ["123", "12"], "the boxes keep their limits")
-        page.set_values({"e": "earlier"})
-        page.element("Command1").click()
-        page.element("Command6").click()
-        expect(page.value("e"), "earlier", "the buttons do nothing")
+        for form in ("index.html", "dmsconv.html"):
+            page.open(site.variant_url(no_webassembly=True, page=form), ready=False)
+            page.wait("document.getElementById('dmsconv-status').textContent !== ''")
+            status = page.js("const line = document.getElementById('dmsconv-status');"
+                             "return [line.getAttribute('role'), line.lang, line.textContent,"
+                             " line.getBoundingClientRect().height > 0];")
+            expect(status[:2], ["status", "el" if greek else "en"], f"{form}: the status line's role and language")
+            expect("WebAssembly" in status[2], True, f"{form}: the status line names the cause: {status[2]!r}")
+            expect(status[3], True, f"{form}: the status line is seen")
+            page.type("a", "12345")
+            page.type("b", "123")
+            expect(page.values(["a", "b"]), ["123", "12"], f"{form}: the boxes keep their limits")
+            page.set_values({"e": "earlier"})
+            page.element("Command1").click()
+            page.element("Command6").click()
+            expect(page.value("e"), "earlier", f"{form}: the buttons do nothing")
     finally:
         page.open(site.url + "index.html")
 

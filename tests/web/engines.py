@@ -20,7 +20,9 @@ another language list, or takes WebAssembly away, as a browser set up so
 would."""
 
 import argparse
+import base64
 import contextlib
+import hashlib
 import http.server
 import json
 import os
@@ -132,17 +134,21 @@ class Site:
 
             def do_GET(self):
                 parts = urllib.parse.urlsplit(self.path)
-                if parts.path == "/variant-setup.js":
-                    return self.send_text(site.setup_script(parts.query), "text/javascript")
                 if parts.path.startswith("/variant/"):
                     # /variant/KEY/FILE: the site's FILE, the page with the
                     # setup script before its own; no service worker.
                     _, _, key, name = parts.path.split("/", 3)
-                    if name in ("", "index.html"):
-                        with open(os.path.join(root, "index.html"), encoding="utf-8") as f:
+                    if name in ("", "index.html", "dmsconv.html"):
+                        # The setup inline, first in the head, and allowed
+                        # by its hash in the page's own policy (the single
+                        # file's allows no script by its address).
+                        with open(os.path.join(root, name or "index.html"), encoding="utf-8") as f:
                             page = f.read()
-                        setup = f'<script src="/variant-setup.js?{key}"></script>\n'
-                        return self.send_text(page.replace("<script>", setup + "<script>", 1), "text/html")
+                        setup = site.setup_script(key)
+                        digest = base64.b64encode(hashlib.sha256(setup.encode("utf-8")).digest()).decode()
+                        page = page.replace("script-src ", f"script-src 'sha256-{digest}' ", 1)
+                        return self.send_text(page.replace("<script>", f"<script>{setup}</script>\n<script>", 1),
+                                              "text/html")
                     if name == "sw.js":
                         return self.send_error(404)
                     self.path = "/" + name
@@ -172,12 +178,12 @@ class Site:
             return VARIANT_SCRIPTS["languages"] % json.dumps(json.loads(urllib.parse.unquote(value)))
         return VARIANT_SCRIPTS[kind]
 
-    def variant_url(self, languages=None, no_webassembly=False) -> str:
+    def variant_url(self, languages=None, no_webassembly=False, page="index.html") -> str:
         if no_webassembly:
             key = "no-webassembly"
         else:
             key = "languages=" + urllib.parse.quote(json.dumps(languages), safe="")
-        return f"{self.url}variant/{key}/index.html"
+        return f"{self.url}variant/{key}/{page}"
 
     def stop(self):
         if not self.stopped:

@@ -350,7 +350,7 @@ class WebKitSession:
 
     # -- use
 
-    def set_viewport(self, width, height):
+    def set_viewport(self, width, height, again=False):
         """Sizes the window so that the page's innerWidth x innerHeight is
         width x height; returns what they are then (a window has a least
         width, under which innerWidth stays above the width asked for)."""
@@ -375,7 +375,12 @@ class WebKitSession:
         self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
-        return inner
+        # On a busy machine an earlier size can still land after the page
+        # had the one asked for: then it is asked for once more.
+        settled = self.driver.execute_script(measure)
+        if settled != inner and not again:
+            return self.set_viewport(width, height, again=True)
+        return settled
 
     def capture_console(self):
         """Starts keeping the page's console lines, its uncaught errors and

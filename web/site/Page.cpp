@@ -152,7 +152,9 @@ std::string page(const PageForm& form)
         << "<div id=\"" << html(kLine1.name) << "\" aria-hidden=\"true\"></div>\n";
     for (const ControlRow* row : inDocumentOrder())
         out << controlHtml(*row);
-    out << "</main>\n" << form.afterMain << statusLine() << "</body>\n</html>\n";
+    // The status line comes before the scripts that follow the window, so
+    // that the wiring finds it when it runs.
+    out << "</main>\n" << statusLine() << form.afterMain << "</body>\n</html>\n";
     return out.str();
 }
 

@@ -18,7 +18,7 @@ struct PageForm {
     std::string beforeStyle; // the loader, inline before the style sheet
     std::string style;       // the style sheet, linked or inline
     std::string bodyStart;   // first in the body: the site's module preload
-    std::string afterMain;   // page.js; the single file's module, wiring and pictures
+    std::string afterMain;   // after the status line: page.js; the single file's module, wiring and pictures
 };
 
 std::string page(const PageForm& form);

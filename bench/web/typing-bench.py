@@ -26,13 +26,20 @@ end of its text unless the case says otherwise:
  - on a phone's screen (360 x 780, the phone arrangement): a digit into an
    empty box; Enter, which in the page moves on to the next box and in the
    floor does nothing; and the full stop, which the page (under el-GR, a
-   decimal comma) types as the window's comma and the floor types as it is.
+   decimal comma) types as the window's comma and the floor types as it is;
+ - an input method (a phone's keyboard types through one, as do those of
+   Chinese, Japanese and Korean) on the phone's screen: a digit composed in
+   an empty box, timed from its compositionupdate event (the text is not
+   yet the box's own, and the page lets it be); and the digit committed,
+   timed from compositionend, where the page runs the admission rule on
+   what the input method put in.
 
 Each press is a key down and up through the DevTools protocol, which reaches
 the page through the browser's input path as a user's does (Ctrl+C, Ctrl+V,
 Ctrl+X, Ctrl+Y and Ctrl+Z carry the editing command a desktop's key binding gives them);
 the drop is the protocol's drag events, as a drag from another program
-arrives. Frames are not
+arrives; the input method is the protocol's Input.imeSetComposition, and
+Input.insertText for the commit. Frames are not
 held to a display's refresh (devtools.start_chromium). The page and the
 floor are open side by side, each in a window of its own, and take turns
 press by press, each going first in every other pair; they swap windows
@@ -82,7 +89,7 @@ KEYS = {
 CLIPBOARD = "12"
 
 # (name, screen, box, its text before the press (None: one short of its
-# limit), key or "drop", where the caret stands: "end", "start" or "all"
+# limit), key, "drop", "compose" or "commit", where the caret stands: "end", "start" or "all"
 # (the whole text selected), "edit": at the end, after a script's insertion
 # of a digit as an edit the user can undo, or "undone": that edit undone, to
 # be redone)
@@ -101,7 +108,11 @@ CASES = [
     ("phone, a digit into an empty box", PHONE, "a", "", "5", "end"),
     ("phone, Enter", PHONE, "a", "1", "Enter", "end"),
     ("phone, the separator key", PHONE, "f", "1", ".", "end"),
+    ("phone, an input method composing a digit", PHONE, "a", "", "compose", "end"),
+    ("phone, an input method committing a digit", PHONE, "a", "", "commit", "end"),
 ]
+# The event each kind of press is timed from.
+EVENTS = {"drop": "drop", "compose": "compositionupdate", "commit": "compositionend"}
 
 # Gives BOX its text, focuses it with the caret where CARET says, and
 # arranges for `window.__press` to settle with the time from the next EVENT
@@ -157,14 +168,31 @@ def drop(tools: DevTools, box: str):
         tools.reply(tools.send("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data))
 
 
+def compose(tools: DevTools, text: str):
+    """An input method's composition of `text`, not yet committed."""
+    tools.reply(tools.send("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text)))
+
+
+def commit(tools: DevTools, text: str):
+    """The input method commits its composition as `text`."""
+    tools.reply(tools.send("Input.insertText", text=text))
+
+
 def press(tools: DevTools, box: str, text: str, key: str, caret: str) -> dict:
     tools.evaluate(ARM.replace("BOX", json.dumps(box)).replace("TEXT", json.dumps(text))
-                   .replace("CARET", json.dumps(caret)).replace("EVENT", json.dumps("drop" if key == "drop" else "keydown")))
+                   .replace("CARET", json.dumps(caret)).replace("EVENT", json.dumps(EVENTS.get(key, "keydown"))))
     if key == "drop":
         drop(tools, box)
+    elif key in ("compose", "commit"):
+        compose(tools, "5")
+        if key == "commit":
+            commit(tools, "5")
     else:
         keys(tools, key)
-    return tools.evaluate("window.__press")
+    result = tools.evaluate("window.__press")
+    if key == "compose":
+        commit(tools, "5")  # no composition left open for the next press
+    return result
 
 
 def copy_to_clipboard(tools: DevTools):

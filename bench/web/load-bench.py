@@ -380,7 +380,7 @@ def main() -> int:
                                 return 2
                             round_figures[name] = result
                             if cold:
-                                transferred[name] = result["bytes"]
+                                transferred[(profile, name)] = result["bytes"]
                         if run > 0:  # the first round warms the browser up
                             for name in pages:
                                 if name != "the floor":
@@ -402,8 +402,13 @@ def main() -> int:
             for server in servers:
                 server.shutdown()
 
-    for name, page in {"the floor": FLOOR, **FORMS, **extra}.items():
-        print(f"web load, bytes, {name} ({page}): {kilobytes(transferred[name])}")
+    # Each profile's bytes apart: they count what came by the load event,
+    # and whether the pictures had come by then differs with the profile
+    # (the site holds them back until it; on the phone's link the floor's
+    # are sometimes asked for only after it).
+    for profile in PROFILES:
+        for name, page in {"the floor": FLOOR, **FORMS, **extra}.items():
+            print(f"web load, bytes, {profile}, {name} ({page}): {kilobytes(transferred[(profile, name)])}")
     failed = False
     for profile in PROFILES:
         for phase in PHASES:

@@ -45,9 +45,8 @@ std::string styleLink(const std::string& version)
 // page.js follows the window, and the parser waits for it there (it is not
 // deferred, which would hold it until the whole page has been read). On a
 // visit the worker answers it is at hand at once, and on a slow phone the
-// page was ready to convert some 20 ms sooner than with it deferred; a
-// first visit, which waits for it over the link either way, loaded no
-// differently.
+// page was ready to convert sooner than with it deferred; a first visit,
+// which waits for it over the link either way, loaded no differently.
 std::string wiringScript(const std::string& version)
 {
     return "<script src=\"page.js" + version + "\"></script>\n";

@@ -49,8 +49,12 @@
   const boxes = [];
   // The same boxes in the Tab order, which is the document's.
   const boxesInTabOrder = Array.from(document.querySelectorAll('input[data-field]'));
-  for (const box of boxesInTabOrder)
-    boxes[Number(box.dataset.field)] = box;
+  // Each box's field, read from the page once.
+  const fieldOf = new Map();
+  for (const box of boxesInTabOrder) {
+    fieldOf.set(box, Number(box.dataset.field));
+    boxes[fieldOf.get(box)] = box;
+  }
 
   const fields = {
     text: (field) => boxes[field].value,
@@ -71,6 +75,11 @@
   function remember(box) {
     accepted.set(box, box.value);
   }
+
+  // The change the rule has just let through before it happened, as
+  // { before, after }: the input event that follows finds it done and need
+  // not ask the rule again.
+  const passed = new WeakMap();
 
   // Replaces the selection of `box` by `text` as the user's own edit, so that
   // it can be undone; it passes the rule again on the way in.
@@ -109,6 +118,7 @@
 
   function onBeforeInput(event) {
     const box = event.target;
+    passed.delete(box);
     if (!fromUser(event) || !event.inputType.startsWith('insert') || event.isComposing
         || event.inputType === 'insertCompositionText')
       return;
@@ -128,10 +138,14 @@
       firstHalves.set(box, inserted);
       return;
     }
-    const admitted = module.admitted(Number(box.dataset.field), box.value, box.selectionStart, box.selectionEnd,
-                                     inserted);
-    if (admitted === offered)
+    const before = box.value;
+    const start = box.selectionStart;
+    const end = box.selectionEnd;
+    const admitted = module.admitted(fieldOf.get(box), before, start, end, inserted);
+    if (admitted === offered) {
+      passed.set(box, { before, after: before.slice(0, start) + offered + before.slice(end) });
       return;
+    }
     event.preventDefault();
     if (admitted.length > 0)
       insertAsUser(box, admitted);
@@ -146,6 +160,12 @@
       return;
     const before = accepted.has(box) ? accepted.get(box) : box.defaultValue;
     const after = box.value;
+    const change = passed.get(box);
+    passed.delete(box);
+    if (change && change.before === before && change.after === after) {
+      remember(box);
+      return;
+    }
     let start = 0;
     while (start < before.length && start < after.length && before[start] === after[start])
       ++start;
@@ -160,7 +180,9 @@
     if (tail > 0 && isLowSurrogate(after.charCodeAt(after.length - tail)))
       --tail;
     const inserted = after.slice(start, after.length - tail);
-    const admitted = module.admitted(Number(box.dataset.field), before, start, before.length - tail, inserted);
+    // Taking text out needs no rule: what goes in is a prefix of nothing.
+    const admitted = inserted.length > 0
+      ? module.admitted(fieldOf.get(box), before, start, before.length - tail, inserted) : '';
     if (admitted !== inserted) {
       box.value = before.slice(0, start) + admitted + before.slice(before.length - tail);
       box.setSelectionRange(start + admitted.length, start + admitted.length);
@@ -179,7 +201,7 @@
   // only while one of the boxes has the focus.
   const engineExecCommand = document.execCommand;
   document.execCommand = function (command, showUI, value) {
-    const field = boxes.indexOf(this.activeElement);
+    const field = fieldOf.has(this.activeElement) ? fieldOf.get(this.activeElement) : -1;
     if (module && field >= 0 && String(command).toLowerCase() === 'inserttext') {
       const box = boxes[field];
       const text = value === undefined || value === null ? '' : String(value);

@@ -28,7 +28,8 @@ at least CLICKS counted clicks per button and page (after a few that warm
 the engine up), medians per button, against at most 1.05 times the floor.
 Each page's click is paired with the floor's
 beside it, and the ratio's interval bootstrapped (bench/web/verdict.py):
-MET, MISSED or UNDECIDED. A button whose verdict is UNDECIDED takes
+MET, MISSED or UNDECIDED. A button whose verdict is UNDECIDED, or that
+has fewer than MINIMUM_PAIRS pairs, takes
 MORE_CLICKS more on each page, both windows' halves again, until
 DMSCONV_WEB_CLICK_BOUND seconds of clicks (300 by default). Exits 1 when a
 goal is MISSED or UNDECIDED, 2 when nothing could be measured.
@@ -52,6 +53,8 @@ WARM_UP = 4
 # While a button's verdict is UNDECIDED, it takes this many more clicks on
 # each page, until BOUND_SECONDS of clicks in all.
 MORE_CLICKS = 80
+# No verdict ends a button's clicks before this many pairs (bench/web/verdict.py).
+MINIMUM_PAIRS = 200
 BOUND_SECONDS = int(os.environ.get("DMSCONV_WEB_CLICK_BOUND", "300"))
 BUTTONS = [f"Command{n}" for n in range(1, 9)]
 
@@ -216,7 +219,8 @@ def main() -> int:
                                 if n >= WARM_UP:
                                     times[side][button].append(result["ms"])
                 undecided = [button for button in undecided
-                             if not verdict.decided(list(zip(times["page"][button], times["floor"][button])), GOAL)]
+                             if not verdict.decided(list(zip(times["page"][button], times["floor"][button])), GOAL,
+                                                        MINIMUM_PAIRS)]
                 if time.monotonic() - started > BOUND_SECONDS:
                     break
                 count = MORE_CLICKS // 2

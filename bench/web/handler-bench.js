@@ -81,7 +81,11 @@ const kResamples = 2000;
 function pairRatio(pairs) {
   return median(pairs.map((p) => p[0])) / median(pairs.map((p) => p[1]));
 }
-function verdictOf(pairs, goal) {
+// `confidence`: the central share of the resampled ratios; 0.95 for the
+// verdict printed, and 0.99 for ending the rounds early, as verdict.py's
+// EARLY_CONFIDENCE (every look after a round is one more chance for noise
+// to decide).
+function verdictOf(pairs, goal, confidence = 0.95) {
   let seed = 20261214;
   const random = () => {
     seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -91,8 +95,9 @@ function verdictOf(pairs, goal) {
   for (let n = 0; n < kResamples; ++n)
     ratios.push(pairRatio(pairs.map(() => pairs[Math.floor(random() * pairs.length)])));
   ratios.sort((x, y) => x - y);
-  const low = ratios[Math.floor(0.025 * kResamples)];
-  const high = ratios[Math.floor(0.975 * kResamples)];
+  const tail = (1 - confidence) / 2;
+  const low = ratios[Math.floor(tail * kResamples)];
+  const high = ratios[Math.min(kResamples - 1, Math.floor((1 - tail) * kResamples))];
   const verdict = high <= goal ? 'MET' : low > goal ? 'MISSED' : 'UNDECIDED';
   return { low, high, verdict };
 }
@@ -106,7 +111,7 @@ async function main() {
   const rounds = cases.map(() => ({ native: [], module: [] }));
   const started = Date.now();
   const decided = () => rounds.every(({ native, module: inModule }) =>
-    verdictOf(inModule.map((ns, n) => [ns, native[n]]), kGoal).verdict !== 'UNDECIDED');
+    verdictOf(inModule.map((ns, n) => [ns, native[n]]), kGoal, 0.99).verdict !== 'UNDECIDED');
   // At least ROUNDS rounds; more while a verdict is UNDECIDED, for at most
   // kBoundSeconds.
   for (let round = 0; round < roundCount || (!decided() && Date.now() - started < kBoundSeconds * 1000); ++round) {

@@ -45,8 +45,8 @@ floor are open side by side, each in a window of its own, and take turns
 press by press, each going first in every other pair; they swap windows
 from batch to batch. Each page's press is paired with the floor's beside it,
 and the ratio's interval bootstrapped (bench/web/verdict.py): MET, MISSED or
-UNDECIDED against at most 1.05 times the floor. A case takes at least
-PRESSES pairs, then batches of more while UNDECIDED, until
+UNDECIDED against at most 1.05 times the floor. A case takes PRESSES pairs,
+then batches of more while UNDECIDED or short of MINIMUM_PAIRS, until
 DMSCONV_WEB_TYPING_BOUND seconds (60 by default) for that case; the pairs a
 verdict took are printed with it. Exits 1 when a goal is MISSED or
 UNDECIDED, 2 when nothing could be measured.
@@ -69,6 +69,8 @@ from devtools import (FAILURES, DevTools, close_all, copy_site, failure_line, se
 GOAL = 1.05
 WARM_UP = 4
 BATCH = 40
+# No verdict ends a case before this many pairs (bench/web/verdict.py).
+MINIMUM_PAIRS = 200
 BOUND_SECONDS = int(os.environ.get("DMSCONV_WEB_TYPING_BOUND", "60"))
 PHONE = {"width": 360, "height": 780, "deviceScaleFactor": 2, "mobile": True}
 
@@ -114,13 +116,16 @@ CASES = [
 # The event each kind of press is timed from.
 EVENTS = {"drop": "drop", "compose": "compositionupdate", "commit": "compositionend"}
 
-# Gives BOX its text, focuses it with the caret where CARET says, and
+# Gives BOX its text (and says so with an input event), focuses it with the caret where CARET says, and
 # arranges for `window.__press` to settle with the time from the next EVENT
 # (keydown or drop) to the next frame, the box's text and the focused
 # element's id then; returns once the frame that shows the text is done.
 ARM = """(async () => {
 const box = document.getElementById(BOX);
 box.value = TEXT;
+// Announced, as a script that sets a box's text does: the page then starts
+// the press from the text the box holds, as it does after a user's edit.
+box.dispatchEvent(new Event('input'));
 box.focus();
 const end = box.value.length;
 if (CARET === 'start')
@@ -260,7 +265,7 @@ def main() -> int:
                                 times[side].append(result["ms"])
                     batch += 1
                     pairs = list(zip(times["page"], times["floor"]))
-                    if batch >= 2 and (verdict.decided(pairs, GOAL) or time.monotonic() - started > BOUND_SECONDS):
+                    if batch >= 2 and (verdict.decided(pairs, GOAL, MINIMUM_PAIRS) or time.monotonic() - started > BOUND_SECONDS):
                         break
                 results.append((name, times, pairs))
         except FAILURES as error:

@@ -14,13 +14,18 @@ them. The verdict is
 
 A benchmark takes more rounds while a verdict is UNDECIDED, up to a bound in
 time that it states; an UNDECIDED verdict at the bound fails it as a MISSED
-one does."""
+one does. It looks at the interval again after every batch, and every look is
+one more chance for a lucky stretch of noise to decide: so a look ends the
+measuring early only from the benchmark's minimum of pairs on, and only when
+the wider EARLY_CONFIDENCE interval decides too. The verdict printed is the
+CONFIDENCE one, which then says the same."""
 
 import random
 import statistics
 
 RESAMPLES = 2000
 CONFIDENCE = 0.95
+EARLY_CONFIDENCE = 0.99
 # The same resamples for the same pairs, run after run.
 SEED = 20261214
 
@@ -29,12 +34,12 @@ def ratio(pairs) -> float:
     return statistics.median(p for p, _ in pairs) / statistics.median(f for _, f in pairs)
 
 
-def interval(pairs) -> tuple:
+def interval(pairs, confidence: float = CONFIDENCE) -> tuple:
     """The bootstrap interval of ratio(pairs)."""
     generator = random.Random(SEED)
     count = len(pairs)
     ratios = sorted(ratio([pairs[generator.randrange(count)] for _ in range(count)]) for _ in range(RESAMPLES))
-    tail = (1 - CONFIDENCE) / 2
+    tail = (1 - confidence) / 2
     return ratios[int(tail * RESAMPLES)], ratios[min(RESAMPLES - 1, int((1 - tail) * RESAMPLES))]
 
 
@@ -54,5 +59,7 @@ def describe(pairs, goal: float) -> str:
             f"goal <= {goal:.2f} x): {verdict(pairs, goal, bounds)}")
 
 
-def decided(pairs, goal: float) -> bool:
-    return len(pairs) > 1 and verdict(pairs, goal) != "UNDECIDED"
+def decided(pairs, goal: float, minimum: int = 2) -> bool:
+    """Whether a benchmark may stop measuring: `minimum` pairs at least, and
+    the EARLY_CONFIDENCE interval on one side of the goal."""
+    return len(pairs) >= max(2, minimum) and verdict(pairs, goal, interval(pairs, EARLY_CONFIDENCE)) != "UNDECIDED"

@@ -73,17 +73,19 @@ public:
 PageFields g_fields;
 std::optional<logic::Form1> g_form;
 
-// Where the script puts a text for the module and reads one back.
+// Where the script puts the texts the admission rule reads: a box's text,
+// then the insertion. It only grows, and only through
+// dmsconv_admission_room, so that the script may keep its address.
+std::u16string g_admission;
+
+#ifdef DMSCONV_MODULE_TEST_EXPORTS
+// Where the tests put a text for the numeric text services and read one back.
 std::u16string g_buffer;
+#endif
 
 // The handler that runs, for the report of a failure, and that report.
 std::string_view g_running = "the module";
 std::string g_failure;
-
-std::u16string_view buffered(std::size_t offset, std::size_t length)
-{
-    return std::u16string_view(g_buffer).substr(offset, length);
-}
 
 // The text of a thrown object whose type is one of those this module throws
 // (its own failure, and what the C++ library's containers throw).
@@ -152,12 +154,13 @@ DMSCONV_EXPORT("dmsconv_start") char16_t dmsconvStart(char16_t decimalSeparator)
     return g_form->decimalSeparator();
 }
 
-// Room for `length` units; the script writes a text there and the module
-// answers there. Valid until the next call into the module.
-DMSCONV_EXPORT("dmsconv_buffer") char16_t* dmsconvBuffer(std::size_t length)
+// Room for at least `length` units of the admission rule's texts. The
+// address stays valid until a call asks for more room than the last one.
+DMSCONV_EXPORT("dmsconv_admission_room") char16_t* dmsconvAdmissionRoom(std::size_t length)
 {
-    g_buffer.resize(length);
-    return g_buffer.data();
+    if (g_admission.size() < length)
+        g_admission.resize(length);
+    return g_admission.data();
 }
 
 // Runs the handler of button Command<handler + 1> as a click. Returns
@@ -181,13 +184,18 @@ DMSCONV_EXPORT("dmsconv_failure_length") std::size_t dmsconvFailureLength() { re
 DMSCONV_EXPORT("dmsconv_failure") const char* dmsconvFailure() { return g_failure.data(); }
 
 // The admission rule for a user's replacement of the units [start, end) of a
-// field's text: the buffer holds the current text (currentLength units) and
-// then the inserted text. Returns how many units of the insertion go in.
+// field's text: the admission room holds the current text (currentLength
+// units) and then the inserted text (insertedLength units). Returns how many
+// units of the insertion go in.
 DMSCONV_EXPORT("dmsconv_admitted")
-std::size_t dmsconvAdmitted(std::size_t field, std::size_t currentLength, std::size_t start, std::size_t end)
+std::size_t dmsconvAdmitted(std::size_t field, std::size_t currentLength, std::size_t insertedLength,
+                            std::size_t start, std::size_t end)
 {
-    const std::u16string_view current = buffered(0, currentLength);
-    const std::u16string_view inserted = buffered(currentLength, std::u16string_view::npos);
+    const std::u16string_view room(g_admission);
+    if (currentLength > room.size() || insertedLength > room.size() - currentLength)
+        __builtin_trap(); // more than the script made room for: the script is wrong
+    const std::u16string_view current = room.substr(0, currentLength);
+    const std::u16string_view inserted = room.substr(currentLength, insertedLength);
     return logic::admitted(current, start, end, inserted, logic::kFields.at(field).maxLength).size();
 }
 
@@ -195,6 +203,15 @@ std::size_t dmsconvAdmitted(std::size_t field, std::size_t currentLength, std::s
 // The numeric text services over the buffer, in the tests' build of the
 // module only (dmsconv_module_test): the page never calls them, so the
 // module it downloads leaves them out.
+
+// Room for `length` units; the test writes a text there and the module
+// answers there. Valid until the next call into the module.
+DMSCONV_EXPORT("dmsconv_buffer") char16_t* dmsconvBuffer(std::size_t length)
+{
+    g_buffer.resize(length);
+    return g_buffer.data();
+}
+
 DMSCONV_EXPORT("dmsconv_is_numeric") bool dmsconvIsNumeric(char16_t separator)
 {
     return logic::IsNumericText(g_buffer, separator);

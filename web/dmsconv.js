@@ -29,6 +29,10 @@
       // functions never call back), so a trapped call is undone by putting
       // it back there.
       this.stackBase = instance.exports.__stack_pointer.value;
+      // Where the admission rule's texts go, and for how many units
+      // (dmsconv_admission_room); none yet.
+      this.admissionPointer = 0;
+      this.admissionRoom = 0;
     }
 
     // The module's memory as UTF-16 units, made again only when the memory
@@ -63,11 +67,6 @@
         memory[first + n] = text.charCodeAt(n);
     }
 
-    // Puts `text` into the module's buffer.
-    put(text) {
-      this.write(this.exports.dmsconv_buffer(text.length), text);
-    }
-
     failureLine() {
       const length = this.exports.dmsconv_failure_length();
       const bytes = new Uint8Array(this.exports.memory.buffer, this.exports.dmsconv_failure(), length);
@@ -99,8 +98,16 @@
     // How much of `inserted` goes in when a user replaces the units
     // [start, end) of field `field`'s text `current`: a prefix of `inserted`.
     admitted(field, current, start, end, inserted) {
-      this.put(current + inserted);
-      return inserted.slice(0, this.exports.dmsconv_admitted(field, current.length, start, end));
+      const length = current.length + inserted.length;
+      if (length > this.admissionRoom) {
+        this.admissionPointer = this.exports.dmsconv_admission_room(length);
+        this.admissionRoom = length;
+      }
+      // One call into the module per question: the rule is asked on a key
+      // press, and every crossing costs more than the rule does.
+      this.write(this.admissionPointer, current);
+      this.write(this.admissionPointer + 2 * current.length, inserted);
+      return inserted.slice(0, this.exports.dmsconv_admitted(field, current.length, inserted.length, start, end));
     }
   }
 

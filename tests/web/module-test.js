@@ -84,9 +84,9 @@ function stringLiterals(code) {
 
 // What web/dmsconv.js calls in the module, and all that the site's module
 // exports; the tests' build adds the numeric text services.
-const kPageExports = ['memory', '__stack_pointer', '_initialize', 'dmsconv_start', 'dmsconv_buffer', 'dmsconv_click',
-  'dmsconv_admitted', 'dmsconv_failure_length', 'dmsconv_failure'];
-const kNumericExports = ['dmsconv_is_numeric', 'dmsconv_text_to_number', 'dmsconv_number_to_text'];
+const kPageExports = ['memory', '__stack_pointer', '_initialize', 'dmsconv_start', 'dmsconv_admission_room',
+  'dmsconv_click', 'dmsconv_admitted', 'dmsconv_failure_length', 'dmsconv_failure'];
+const kNumericExports = ['dmsconv_buffer', 'dmsconv_is_numeric', 'dmsconv_text_to_number', 'dmsconv_number_to_text'];
 
 async function moduleFor(fields, separator, file = wasmPath) {
   return Dmsconv.load(fs.readFileSync(file), fields, separator);
@@ -97,14 +97,15 @@ async function moduleFor(fields, separator, file = wasmPath) {
 async function numericServices() {
   const module = await moduleFor(new Fields(), ',', testWasmPath);
   const unit = (text) => text.charCodeAt(0);
+  const put = (text) => module.write(module.exports.dmsconv_buffer(text.length), text);
   return {
     isNumeric(text, separator) {
-      module.put(text);
+      put(text);
       return module.exports.dmsconv_is_numeric(unit(separator)) !== 0;
     },
     // { value } or, for a text that is not numeric, { failure }.
     textToNumber(text, separator) {
-      module.put(text);
+      put(text);
       try {
         return { value: module.exports.dmsconv_text_to_number(unit(separator)) };
       } catch (error) {
@@ -249,6 +250,10 @@ async function main() {
       ['b', '1', 1, 1, '\ud83d', ''],
       ['b', '1', 1, 1, '\ude00', ''],
       ['w', '', 0, 0, '12\ud83d34', '12'],
+      // A text long enough to grow the module's memory, then a short one
+      // in the same room: nothing of the long one is read again.
+      ['w', '', 0, 0, 'z'.repeat(300000), 'z'.repeat(300000)],
+      ['a', '1', 1, 1, '23', '23'],
     ];
     for (const [name, current, start, end, inserted, admitted] of cases)
       assert.equal(module.admitted(field(name), current, start, end, inserted), admitted, `${name} ${inserted}`);

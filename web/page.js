@@ -49,12 +49,8 @@
   const boxes = [];
   // The same boxes in the Tab order, which is the document's.
   const boxesInTabOrder = Array.from(document.querySelectorAll('input[data-field]'));
-  // Each box's field, read from the page once.
-  const fieldOf = new Map();
-  for (const box of boxesInTabOrder) {
-    fieldOf.set(box, Number(box.dataset.field));
-    boxes[fieldOf.get(box)] = box;
-  }
+  for (const box of boxesInTabOrder)
+    boxes[Number(box.dataset.field)] = box;
 
   const fields = {
     text: (field) => boxes[field].value,
@@ -141,7 +137,7 @@
     const before = box.value;
     const start = box.selectionStart;
     const end = box.selectionEnd;
-    const admitted = module.admitted(fieldOf.get(box), before, start, end, inserted);
+    const admitted = module.admitted(boxes.indexOf(box), before, start, end, inserted);
     if (admitted === offered) {
       passed.set(box, { before, after: before.slice(0, start) + offered + before.slice(end) });
       return;
@@ -182,7 +178,7 @@
     const inserted = after.slice(start, after.length - tail);
     // Taking text out needs no rule: what goes in is a prefix of nothing.
     const admitted = inserted.length > 0
-      ? module.admitted(fieldOf.get(box), before, start, before.length - tail, inserted) : '';
+      ? module.admitted(boxes.indexOf(box), before, start, before.length - tail, inserted) : '';
     if (admitted !== inserted) {
       box.value = before.slice(0, start) + admitted + before.slice(before.length - tail);
       box.setSelectionRange(start + admitted.length, start + admitted.length);
@@ -201,7 +197,7 @@
   // only while one of the boxes has the focus.
   const engineExecCommand = document.execCommand;
   document.execCommand = function (command, showUI, value) {
-    const field = fieldOf.has(this.activeElement) ? fieldOf.get(this.activeElement) : -1;
+    const field = boxes.indexOf(this.activeElement);
     if (module && field >= 0 && String(command).toLowerCase() === 'inserttext') {
       const box = boxes[field];
       const text = value === undefined || value === null ? '' : String(value);
